@@ -1,0 +1,213 @@
+// BrovikEngine start-up, shutdown, loaders and the error reporter.
+#include "engine/BrovikEngine.h"
+
+#include "engine/Logo.h"
+#include "engine/Platform.h"
+#include "engine/Sound.h"
+
+#include <SDL_image.h>
+
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+char* windowCaption = nullptr;
+char* backgroundFile = nullptr;
+SDL_Surface* screen = nullptr;
+SDL_Surface* background = nullptr;
+int audioUnavailable = 0;
+int nextChannel = 0;
+
+namespace {
+
+char* storeName(const char* name)
+{
+    assert(name != NULL);
+    const std::size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (!copy) {
+        std::fwrite("Out Of Memory.", 1, 14, stderr);
+        std::exit(1);
+    }
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}
+
+// The loaders hand the libraries a copy of the path, so a caller's temporary buffer is fine.
+char* copyPath(const char* path)
+{
+    char* copy = static_cast<char*>(std::malloc(std::strlen(path) + 1));
+    if (copy) {
+        copy[0] = '\0';
+        std::strcat(copy, path);
+    }
+    return copy;
+}
+
+void progress(const char* line)
+{
+    std::fwrite(line, 1, std::strlen(line), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void giveUpLoading(char* copy)
+{
+    reportError("Unable to load: %s", copy);
+    std::free(copy);
+    std::exit(1);
+}
+
+// Every region of the screen is restored from the background, so it must cover the screen
+// exactly. A picture of another size is laid on a black screen-sized canvas.
+SDL_Surface* fitToScreen(SDL_Surface* picture)
+{
+    if (!picture || !screen || (picture->w == screen->w && picture->h == screen->h))
+        return picture;
+    SDL_Surface* canvas = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
+                                               screen->format->BitsPerPixel, screen->format->Rmask,
+                                               screen->format->Gmask, screen->format->Bmask, 0);
+    if (!canvas)
+        return picture;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+    SDL_BlitSurface(picture, nullptr, canvas, nullptr);
+    SDL_FreeSurface(picture);
+    return canvas;
+}
+
+} // namespace
+
+void engineSetCaption(const char* name)
+{
+    char* copy = storeName(name);
+    std::free(windowCaption);
+    windowCaption = copy;
+}
+
+void engineSetBackground(const char* name)
+{
+    char* copy = storeName(name);
+    std::free(backgroundFile);
+    backgroundFile = copy;
+}
+
+void reportError(const char* format, ...)
+{
+    char message[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    // A message longer than the buffer is cut rather than written past it.
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "BrovikEngine Error: %s\n", message);
+}
+
+void openMixer()
+{
+    nextChannel = 0;
+    audioUnavailable = Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0 ? 1 : 0;
+    if (audioUnavailable)
+        std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", SDL_GetError());
+}
+
+int engineInit()
+{
+    progress("Initiating SDL...\n");
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    progress("Initiating Audio Mixer...\n");
+    openMixer();
+    SDL_WM_SetCaption(windowCaption, windowCaption);
+    if (TTF_Init() < 0) {
+        std::fprintf(stderr, "TTF_Init: %s\n", SDL_GetError());
+        return 2;
+    }
+    screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_ANYFORMAT);
+    if (!screen) {
+        std::fprintf(stderr, "Unable to set video mode: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::srand(static_cast<unsigned>(calendarSeconds()));
+    std::atexit(TTF_Quit);
+    std::atexit(SDL_Quit);
+    initLogo(screen);
+    volumeIcon = loadPicture("pics/sound_high.png");
+    setVolume(volume);
+    background = fitToScreen(loadDisplayPicture(backgroundFile));
+    return 0;
+}
+
+void engineQuit()
+{
+    // Freeing the display surface is a no-op inside SDL; the background really goes.
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(background);
+    std::exit(1);
+}
+
+SDL_Surface* loadPicture(const char* path)
+{
+    char* copy = copyPath(path);
+    if (!copy) {
+        reportError("Out of memory.");
+        std::exit(1);
+    }
+    SDL_Surface* picture = IMG_Load(copy);
+    if (!picture)
+        giveUpLoading(copy);
+    std::free(copy);
+    return picture;
+}
+
+SDL_Surface* loadDisplayPicture(const char* path)
+{
+    char* copy = copyPath(path);
+    if (!copy) {
+        reportError("Out of memory.");
+        std::exit(1);
+    }
+    SDL_Surface* picture = IMG_Load(copy);
+    if (!picture)
+        giveUpLoading(copy);
+    SDL_Surface* converted = SDL_DisplayFormat(picture);
+    SDL_FreeSurface(picture);
+    // A failed conversion would leave a null picture behind for every later blit.
+    if (!converted)
+        giveUpLoading(copy);
+    std::free(copy);
+    return converted;
+}
+
+TTF_Font* loadFont(const char* path, int pointSize)
+{
+    char* copy = copyPath(path);
+    if (!copy) {
+        reportError("Out of memory.");
+        std::exit(1);
+    }
+    TTF_Font* font = TTF_OpenFont(copy, pointSize);
+    if (!font)
+        giveUpLoading(copy);
+    std::free(copy);
+    return font;
+}
+
+Mix_Chunk* loadSound(const char* path)
+{
+    if (audioUnavailable)
+        return nullptr;
+    char* copy = copyPath(path);
+    if (!copy) {
+        std::fwrite("Out of memory!\n", 1, 15, stderr);
+        std::exit(1);
+    }
+    SDL_RWops* stream = SDL_RWFromFile(copy, "rb");
+    Mix_Chunk* sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!sound)
+        std::fprintf(stderr, "Could not load sound file: %s.\n", copy);
+    std::free(copy);
+    return sound;
+}

@@ -1,0 +1,29 @@
+// BrovikEngine: start-up and shutdown of SDL, the mixer, the font library and the window;
+// the error reporter; the loaders for pictures, fonts and sounds.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+extern char* windowCaption;
+extern char* backgroundFile;
+extern SDL_Surface* screen;
+extern SDL_Surface* background;
+extern int audioUnavailable;
+extern int nextChannel;
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+
+void engineSetCaption(const char* name);
+void engineSetBackground(const char* name);
+int engineInit();
+[[noreturn]] void engineQuit();
+void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void openMixer();
+
+SDL_Surface* loadPicture(const char* path);
+SDL_Surface* loadDisplayPicture(const char* path);
+TTF_Font* loadFont(const char* path, int pointSize);
+Mix_Chunk* loadSound(const char* path);

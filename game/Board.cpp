@@ -1,0 +1,50 @@
+// Card pictures, text colours and fonts, and drawing a card into its cell.
+#include "game/Board.h"
+
+#include "engine/BrovikEngine.h"
+
+IconSet iconSets[ICON_SET_COUNT] = {};
+SDL_Surface* digitPictures[10] = {};
+
+const SDL_Color normalColour{160, 0, 0, 255};
+const SDL_Color hoverColour{183, 13, 165, 255};
+const SDL_Color selectedColour{90, 10, 0, 255};
+
+TTF_Font* largeFont = nullptr;
+TTF_Font* mediumFont = nullptr;
+TTF_Font* smallFont = nullptr;
+SDL_Surface* shadeSurface = nullptr;
+
+SDL_Color colourOf(TextColour colour)
+{
+    switch (colour) {
+    case TextColour::Hover: return hoverColour;
+    case TextColour::Selected: return selectedColour;
+    default: return normalColour;
+    }
+}
+
+TTF_Font* fontOf(FontSize size)
+{
+    switch (size) {
+    case FontSize::Large: return largeFont;
+    case FontSize::Small: return smallFont;
+    default: return mediumFont;
+    }
+}
+
+SDL_Rect cellRect(int cellX, int cellY)
+{
+    return SDL_Rect{static_cast<Sint16>(boardOriginX + CELL_SIZE * cellX),
+                    static_cast<Sint16>(boardOriginY + CELL_SIZE * cellY), CELL_SIZE, CELL_SIZE};
+}
+
+void drawCard(int cellX, int cellY, int picture)
+{
+    if (iconSet < 0 || iconSet >= ICON_SET_COUNT || picture < 0 || picture > FACES_PER_SET)
+        return;
+    SDL_Rect source{0, 0, CELL_SIZE, CELL_SIZE};
+    SDL_Rect place = cellRect(cellX, cellY);
+    if (SDL_BlitSurface(iconSets[iconSet][picture], &source, screen, &place) < 0)
+        reportError("A blit failed.");
+}

@@ -1,0 +1,41 @@
+// The game clock.
+#include "game/Clock.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/Platform.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+
+#include <climits>
+
+void clockTick()
+{
+    std::time_t elapsed = calendarSeconds() - game.startTime;
+    // The calendar can be set back while a game runs; the clock then waits at zero.
+    if (elapsed < 0)
+        elapsed = 0;
+    if (elapsed > INT_MAX)
+        elapsed = INT_MAX;
+    if (elapsed == game.elapsedSeconds)
+        return;
+    playSound(game.tickSound);
+    game.elapsedSeconds = static_cast<std::int32_t>(elapsed);
+    drawClock();
+}
+
+void drawClock()
+{
+    SDL_Rect region{CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H};
+    SDL_Rect restore = region;
+    if (SDL_BlitSurface(background, &region, screen, &restore) < 0)
+        reportError("A blit failed.");
+
+    DigitPlacement digits[12];
+    const int count = placeClockDigits(game.elapsedSeconds, digitPictures[0]->w, digitPictures[1]->w, digits, 12);
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect place{static_cast<Sint16>(digits[i].x), CLOCK_REGION_Y, 0, 0};
+        if (SDL_BlitSurface(digitPictures[digits[i].digit], nullptr, screen, &place) < 0)
+            reportError("A blit failed.");
+    }
+    SDL_UpdateRect(screen, CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
+}

@@ -1,0 +1,32 @@
+// Start and Stop: deal a fresh board and, after a Start, run the game loop.
+#include "engine/EventSource.h"
+#include "engine/Platform.h"
+#include "game/Clock.h"
+#include "game/MainScreen.h"
+#include "game/Play.h"
+#include "game/model/Board.h"
+
+void startStop()
+{
+    game.running = game.running == 0 ? 1 : 0;
+    resetBoard();
+    const int pairs = dealBoard();
+
+    game.oneCardUp = 0;
+    game.misses = 0;
+    game.pairsLeft = pairs;
+    game.hits = 0;
+    game.elapsedSeconds = 0;
+    game.startTime = calendarSeconds();
+    game.congratsShown = 0;
+
+    // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
+    // loop ends after one more tick.
+    if (game.running == 1) {
+        do {
+            handleMainEvent();
+            clockTick();
+            idleWhenQueueEmpty();
+        } while (game.running == 1);
+    }
+}

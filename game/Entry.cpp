@@ -1,0 +1,105 @@
+// Program entry: hand the engine its settings, load every data file, then play forever.
+#include "game/Entry.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/MainScreen.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct SoundSlot {
+    Mix_Chunk* GameState::*slot;
+    const char* file;
+};
+
+const SoundSlot soundSlots[] = {
+    {&GameState::flipSound, "sounds/flip-piece.ogg"}, {&GameState::hitSound, "sounds/hit.ogg"},
+    {&GameState::hit2Sound, "sounds/hit2.ogg"},       {&GameState::hit3Sound, "sounds/hit3.ogg"},
+    {&GameState::missSound, "sounds/miss.ogg"},       {&GameState::miss2Sound, "sounds/miss2.ogg"},
+    {&GameState::miss3Sound, "sounds/miss3.ogg"},     {&GameState::tickSound, "sounds/tick.ogg"},
+    {&GameState::cheeringSound, "sounds/cheering.ogg"}, {&GameState::clickSound, "sounds/click.ogg"},
+    {&GameState::click2Sound, "sounds/click2.ogg"},
+};
+
+// Loaded one to nine, then zero, into the slot of each digit.
+const struct {
+    int digit;
+    const char* file;
+} digitFiles[] = {
+    {1, "pics/one.png"},   {2, "pics/two.png"},   {3, "pics/three.png"}, {4, "pics/four.png"},
+    {5, "pics/five.png"},  {6, "pics/six.png"},   {7, "pics/seven.png"}, {8, "pics/eight.png"},
+    {9, "pics/nine.png"},  {0, "pics/zero.png"},
+};
+
+void createShadeSurface()
+{
+    shadeSurface = SDL_CreateRGBSurface(0, background->w, background->h, background->format->BitsPerPixel,
+                                        background->format->Rmask, background->format->Gmask,
+                                        background->format->Bmask, background->format->Amask);
+    if (!shadeSurface) {
+        // The modal screens then open without dimming; nothing else uses the shade.
+        reportError("Unable to create the shade surface: %s", SDL_GetError());
+        return;
+    }
+    SDL_FillRect(shadeSurface, nullptr, 0);
+}
+
+} // namespace
+
+void loadGameAssets()
+{
+    largeFont = loadFont("fonts/bluestone.ttf", 40);
+    mediumFont = loadFont("fonts/bluestone.ttf", 32);
+    smallFont = loadFont("fonts/bluestone.ttf", 20);
+
+    for (const auto& sound : soundSlots)
+        game.*sound.slot = loadSound(sound.file);
+
+    createShadeSurface();
+
+    for (const auto& digit : digitFiles)
+        digitPictures[digit.digit] = loadPicture(digit.file);
+
+    SDL_Surface* cover = loadPicture("pics/cover.png");
+    for (auto& set : iconSets)
+        set[0] = cover;
+
+    // Face by face, each set in turn.
+    char path[32];
+    for (int n = 1; n <= FACES_PER_SET; ++n)
+        for (int k = 0; k < ICON_SET_COUNT; ++k) {
+            std::snprintf(path, sizeof path, "pics/set%d/%d.png", k + 1, n);
+            iconSets[k][n] = loadPicture(path);
+        }
+}
+
+void mainLoop()
+{
+    for (;;) {
+        handleMainEvent();
+        idleWhenQueueEmpty();
+    }
+}
+
+void quitGame() { engineQuit(); }
+
+void runPairvane()
+{
+    engineSetCaption("Pairvane 1.1");
+    engineSetBackground("pics/background.png");
+    volumeIconX = VOLUME_ICON_X;
+    volumeIconY = VOLUME_ICON_Y;
+    if (engineInit() != 0)
+        engineQuit();
+    loadGameAssets();
+    const char* ready = "Initiatization Complete. Starting Game.\n";
+    std::fwrite(ready, 1, std::strlen(ready), stdout);
+    std::fflush(stdout);
+    resetBoard();
+    mainLoop();
+}

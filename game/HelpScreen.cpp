@@ -1,0 +1,95 @@
+// The help screen: the help text, thirteen lines at a time, scrolled one line per press.
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/Entry.h"
+#include "game/MainScreen.h"
+#include "game/ModalScreens.h"
+
+namespace {
+
+void drawHelpButton(const ModalLabel& label)
+{
+    drawLabel(label.text, game.*label.hover ? hoverColour : normalColour, label.x, label.y, mediumFont);
+}
+
+void drawHelpPage(int firstLine)
+{
+    restorePanel();
+    for (int k = 0; k < HELP_VISIBLE_LINES; ++k)
+        drawLabel(helpText[firstLine + k], selectedColour, HELP_TEXT_X, HELP_TEXT_Y + HELP_LINE_PITCH * k,
+                  smallFont);
+    for (const auto& label : helpButtons)
+        drawHelpButton(label);
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
+void handleHelpMotion(int x, int y)
+{
+    if (const ModalLabel* label = findHelpButton(x, y)) {
+        if (!(game.*label->hover)) {
+            playSound(game.clickSound);
+            game.*label->hover = 1;
+            drawHelpButton(*label);
+        }
+        return;
+    }
+    for (HelpButton button : helpUnhoverOrder) {
+        const ModalLabel& label = helpButtons[static_cast<int>(button)];
+        if (game.*label.hover) {
+            game.*label.hover = 0;
+            drawHelpButton(label);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void runHelpScreen()
+{
+    dimScreen();
+    int firstLine = 0;
+    bool redrawNeeded = true;
+    for (;;) {
+        if (redrawNeeded) {
+            drawHelpPage(firstLine);
+            redrawNeeded = false;
+        }
+        SDL_Event event;
+        if (!pollEvent(&event)) {
+            idleWhenQueueEmpty();
+            continue;
+        }
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_f)
+                SDL_WM_ToggleFullScreen(screen);
+            else if (event.key.keysym.sym == SDLK_q)
+                quitGame();
+            break;
+        case SDL_QUIT: quitGame();
+        case SDL_MOUSEMOTION: handleHelpMotion(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN: {
+            const ModalLabel* label = findHelpButton(event.button.x, event.button.y);
+            if (label == &helpButtons[static_cast<int>(HelpButton::Prev)]) {
+                if (firstLine > 0) {
+                    --firstLine;
+                    drawHelpPage(firstLine);
+                }
+            } else if (label == &helpButtons[static_cast<int>(HelpButton::Next)]) {
+                if (firstLine < HELP_MAX_FIRST_LINE)
+                    ++firstLine;
+                drawHelpPage(firstLine);
+            } else if (label == &helpButtons[static_cast<int>(HelpButton::Close)]) {
+                game.hoverClose = 0;
+                drawMainScreen();
+                return;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,118 @@
+// The picture-set selection screen, and the dimming both modal screens open with.
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/Entry.h"
+#include "game/MainScreen.h"
+#include "game/ModalScreens.h"
+
+const SDL_Rect panelRect{static_cast<Sint16>(panelArea.left), static_cast<Sint16>(panelArea.top),
+                         static_cast<Uint16>(panelArea.right - panelArea.left + 1),
+                         static_cast<Uint16>(panelArea.bottom - panelArea.top + 1)};
+
+constexpr Uint8 SHADE_ALPHA = 130;
+
+void dimScreen()
+{
+    if (!shadeSurface)
+        return;
+    SDL_SetAlpha(shadeSurface, SDL_SRCALPHA, SHADE_ALPHA);
+    SDL_Rect origin{0, 0, 0, 0};
+    if (SDL_BlitSurface(shadeSurface, nullptr, screen, &origin) < 0)
+        reportError("A blit failed.");
+}
+
+void restorePanel()
+{
+    SDL_Rect source = panelRect;
+    SDL_Rect place = panelRect;
+    if (SDL_BlitSurface(background, &source, screen, &place) < 0)
+        reportError("A blit failed.");
+}
+
+namespace {
+
+void drawSelectionScreen()
+{
+    restorePanel();
+    for (int k = 0; k < ICON_SET_COUNT; ++k)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect place{static_cast<Sint16>(SAMPLE_X[i]), static_cast<Sint16>(sampleRows[k].y), 0, 0};
+            if (SDL_BlitSurface(iconSets[k][sampleRows[k].pictures[i]], nullptr, screen, &place) < 0)
+                reportError("A blit failed.");
+        }
+    drawLabel(iconSetClose.text, game.hoverClose ? hoverColour : normalColour, iconSetClose.x, iconSetClose.y,
+              mediumFont);
+
+    // The panel copy above already wiped the old marker, so it is drawn without a restore.
+    SDL_Surface* marker = TTF_RenderText_Blended(smallFont, "Selected", selectedColour);
+    if (!marker) {
+        reportError("A render failed.");
+    } else {
+        if (iconSet >= 0 && iconSet < ICON_SET_COUNT) {
+            SDL_Rect place{SELECTED_MARKER_X, static_cast<Sint16>(sampleRows[iconSet].markerY), 0, 0};
+            if (SDL_BlitSurface(marker, nullptr, screen, &place) < 0)
+                reportError("A blit failed.");
+        }
+        SDL_FreeSurface(marker);
+    }
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}
+
+} // namespace
+
+void runIconSetScreen()
+{
+    dimScreen();
+    bool redrawNeeded = true;
+    for (;;) {
+        if (redrawNeeded) {
+            drawSelectionScreen();
+            redrawNeeded = false;
+        }
+        SDL_Event event;
+        if (!pollEvent(&event)) {
+            idleWhenQueueEmpty();
+            continue;
+        }
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_f)
+                SDL_WM_ToggleFullScreen(screen);
+            else if (event.key.keysym.sym == SDLK_q)
+                quitGame();
+            break;
+        case SDL_QUIT: quitGame();
+        case SDL_MOUSEMOTION: {
+            const bool inside = iconSetClose.area.contains(event.motion.x, event.motion.y);
+            if (inside && !game.hoverClose) {
+                playSound(game.clickSound);
+                game.hoverClose = 1;
+                redrawNeeded = true;
+            } else if (!inside && game.hoverClose) {
+                game.hoverClose = 0;
+                redrawNeeded = true;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            const int x = event.button.x;
+            const int y = event.button.y;
+            if (iconSetClose.area.contains(x, y)) {
+                game.hoverClose = 0;
+                drawMainScreen();
+                return;
+            }
+            const int chosen = findSampleRow(x, y);
+            if (chosen >= 0) {
+                playSound(game.click2Sound);
+                iconSet = chosen;
+                redrawNeeded = true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}

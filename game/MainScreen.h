@@ -1,0 +1,12 @@
+// The main screen: its full redraw, single labels, and its event handling.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+extern SDL_Rect labelRect;
+extern SDL_Rect panelLineRect;
+
+void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font);
+void drawMainScreen();
+void handleMainEvent();

@@ -1,0 +1,93 @@
+// Drawing the main screen: the full redraw and single labels.
+#include "engine/BrovikEngine.h"
+#include "engine/Logo.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/Clock.h"
+#include "game/MainScreen.h"
+
+SDL_Rect labelRect{};
+SDL_Rect panelLineRect{};
+
+void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font)
+{
+    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    if (!rendered) {
+        reportError("A render failed.");
+        return;
+    }
+    labelRect = SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendered->w),
+                         static_cast<Uint16>(rendered->h > 6 ? rendered->h - 6 : 0)};
+    // The box is restored short of its bottom six rows; the text's descenders keep whatever
+    // lies there, which is how labels have always looked when recoloured.
+    SDL_Rect restore = labelRect;
+    if (SDL_BlitSurface(background, &labelRect, screen, &restore) < 0)
+        reportError("A blit failed.");
+    labelRect.x = static_cast<Sint16>(x);
+    labelRect.y = static_cast<Sint16>(y);
+    if (SDL_BlitSurface(rendered, nullptr, screen, &labelRect) < 0)
+        reportError("A blit failed.");
+    SDL_UpdateRect(screen, labelRect.x, labelRect.y, labelRect.w, labelRect.h);
+    SDL_FreeSurface(rendered);
+}
+
+namespace {
+
+void drawMainLabel(const MainScreenEntry& entry)
+{
+    drawLabel(labelText(entry, game.running != 0), colourOf(labelColour(entry, game, boardSize)), entry.x,
+              entry.y, fontOf(entry.font));
+}
+
+void drawBoard()
+{
+    for (int c = 0; c < boardSize; ++c)
+        for (int r = 0; r < boardSize; ++r) {
+            const Card& card = board[c][r];
+            if (!card.removed)
+                drawCard(c, r, card.faceUp ? card.face : 0);
+        }
+}
+
+void drawCongratulations()
+{
+    char text[256];
+    for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
+        formatPanelLine(line, game, boardSize, text, sizeof text);
+        SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, selectedColour);
+        if (!rendered) {
+            reportError("A render failed.");
+            continue; // the other lines still make sense without this one
+        }
+        panelLineRect.x = static_cast<Sint16>(panelLineX(rendered->w));
+        panelLineRect.y = static_cast<Sint16>(panelLineY(line));
+        if (SDL_BlitSurface(rendered, nullptr, screen, &panelLineRect) < 0)
+            reportError("A blit failed.");
+        SDL_FreeSurface(rendered);
+    }
+}
+
+} // namespace
+
+void drawMainScreen()
+{
+    redrawPending = 0;
+    if (SDL_BlitSurface(background, nullptr, screen, nullptr) < 0)
+        reportError("A blit failed.");
+    drawVolumeIcon();
+    drawBoard();
+
+    const bool running = game.running != 0;
+    for (const auto& entry : mainScreen) {
+        // The volume icon has no label; while a game runs only Quit and Stop are shown.
+        if (entry.idleText && isActive(entry, running))
+            drawMainLabel(entry);
+    }
+
+    drawLogoIcon();
+    if (game.running)
+        drawClock();
+    if (game.congratsShown)
+        drawCongratulations();
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+}

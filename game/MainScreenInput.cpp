@@ -1,0 +1,135 @@
+// The main screen's event handling: highlights, cursors, presses and hot keys.
+#include "engine/BrovikEngine.h"
+#include "engine/Cursor.h"
+#include "engine/EventSource.h"
+#include "engine/Logo.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/Entry.h"
+#include "game/MainScreen.h"
+#include "game/ModalScreens.h"
+#include "game/Play.h"
+
+namespace {
+
+void drawEntryLabel(const MainScreenEntry& entry, TextColour colour)
+{
+    drawLabel(labelText(entry, game.running != 0), colourOf(colour), entry.x, entry.y, fontOf(entry.font));
+}
+
+void performPress(const MainScreenEntry& entry)
+{
+    playSound(game.click2Sound);
+    switch (entry.control) {
+    case MainControl::Quit: quitGame();
+    case MainControl::Volume:
+        cycleVolume();
+        redrawPending = 1;
+        break;
+    case MainControl::Help: runHelpScreen(); break;
+    case MainControl::Select: runIconSetScreen(); break;
+    case MainControl::Small: setBoardSize(2); break;
+    case MainControl::Medium: setBoardSize(4); break;
+    case MainControl::Large: setBoardSize(6); break;
+    case MainControl::StartStop:
+        redrawPending = 1;
+        startStop();
+        break;
+    }
+}
+
+void handlePress(int x, int y)
+{
+    const bool running = game.running != 0;
+    if (!running && inLogoHotArea(x, y)) {
+        playSound(game.click2Sound);
+        toggleLogo();
+        return;
+    }
+    if (logoShown)
+        return;
+    if (running && handleBoardClick(x, y) == 1)
+        return;
+    if (const MainScreenEntry* entry = findPressedControl(x, y, running))
+        performPress(*entry);
+}
+
+void handleMotion(int x, int y)
+{
+    const bool running = game.running != 0;
+    if (!running && inLogoHotArea(x, y)) {
+        SDL_SetCursor(getHandCursor());
+        return;
+    }
+    if (logoShown) {
+        SDL_SetCursor(getArrowCursor());
+        return;
+    }
+    if (running && pointerOverBoard(x, y)) {
+        int cellX = 0;
+        int cellY = 0;
+        const bool turnable = pixelToCell(x, y, &cellX, &cellY) == 0 && cellX < boardSize && cellY < boardSize &&
+                              !board[cellX][cellY].removed;
+        SDL_SetCursor(turnable ? getHandCursor() : getArrowCursor());
+        return;
+    }
+    if (mainEntry(MainControl::Volume).hoverRegion.contains(x, y)) {
+        SDL_SetCursor(getHandCursor());
+        return;
+    }
+    if (const MainScreenEntry* entry = findHoveredControl(x, y, running)) {
+        if (!(game.*entry->hover)) {
+            playSound(game.clickSound);
+            SDL_SetCursor(getHandCursor());
+            game.*entry->hover = 1;
+            drawEntryLabel(*entry, TextColour::Hover);
+        }
+        return;
+    }
+    // Over nothing: take back one highlight per event, in drawing order.
+    for (const auto& entry : mainScreen) {
+        if (entry.hover && game.*entry.hover) {
+            game.*entry.hover = 0;
+            drawEntryLabel(entry, restingColour(entry, boardSize));
+            break;
+        }
+    }
+    SDL_SetCursor(getArrowCursor());
+}
+
+void handleKey(SDLKey key)
+{
+    switch (key) {
+    case SDLK_e: runIconSetScreen(); break;
+    case SDLK_f: SDL_WM_ToggleFullScreen(screen); break;
+    case SDLK_h: runHelpScreen(); break;
+    case SDLK_q: quitGame();
+    case SDLK_s:
+        redrawPending = 1;
+        startStop();
+        break;
+    case SDLK_v:
+        cycleVolume();
+        redrawPending = 1;
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void handleMainEvent()
+{
+    SDL_Event event;
+    if (!pollEvent(&event))
+        return;
+    if (redrawPending)
+        drawMainScreen();
+    switch (event.type) {
+    case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
+    case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
+    case SDL_QUIT: quitGame();
+    default: break;
+    }
+}

@@ -1,0 +1,135 @@
+// Turning cards: first card, second card, misses that turn back, hits that fade away.
+#include "game/Play.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/Platform.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/Clock.h"
+#include "game/MainScreen.h"
+
+#include <cstdlib>
+
+namespace {
+
+void restoreCell(SDL_Rect cell)
+{
+    SDL_Rect place = cell;
+    if (SDL_BlitSurface(background, &cell, screen, &place) < 0)
+        reportError("A blit failed.");
+}
+
+void updateRect(const SDL_Rect& rect) { SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h); }
+
+} // namespace
+
+int handleBoardClick(int x, int y)
+{
+    int cellX = 0;
+    int cellY = 0;
+    if (pixelToCell(x, y, &cellX, &cellY) == -1)
+        return 0;
+    if (cellX >= boardSize || cellY >= boardSize)
+        return 1;
+    if (board[cellX][cellY].removed)
+        return 1;
+
+    if (game.oneCardUp == 0) {
+        game.oneCardUp = 1;
+        game.firstCardX = cellX;
+        game.firstCardY = cellY;
+        flipCard(cellX, cellY);
+        return 1;
+    }
+
+    game.secondCardX = cellX;
+    game.secondCardY = cellY;
+    if (cellX == game.firstCardX && cellY == game.firstCardY)
+        return 1;
+
+    flipCard(cellX, cellY);
+    game.oneCardUp = 0;
+
+    Card& first = board[game.firstCardX][game.firstCardY];
+    Card& second = board[game.secondCardX][game.secondCardY];
+    if (first.face == second.face) {
+        scoreHit();
+        first.removed = 1;
+        second.removed = 1;
+        vanishPair(game.firstCardX, game.firstCardY, game.secondCardX, game.secondCardY);
+        game.pairsLeft -= 1;
+        if (game.pairsLeft == 0)
+            completeGame();
+        drawMainScreen();
+        return 1;
+    }
+
+    scoreMiss();
+    // Both faces stay up for the pause; events wait in the queue meanwhile.
+    waitMilliseconds(MISS_PAUSE_MS);
+    flipCard(game.firstCardX, game.firstCardY);
+    flipCard(game.secondCardX, game.secondCardY);
+    return 1;
+}
+
+void flipCard(int x, int y)
+{
+    Card& card = board[x][y];
+    if (card.removed)
+        return;
+    const SDL_Rect cell = cellRect(x, y);
+    restoreCell(cell);
+    if (card.faceUp) {
+        drawCard(x, y, 0);
+        card.faceUp = 0;
+    } else {
+        drawCard(x, y, card.face);
+        card.faceUp = 1;
+    }
+    playSound(game.flipSound);
+    redrawPending = 1;
+    updateRect(cell);
+}
+
+void scoreHit()
+{
+    const int r = std::rand() % 3;
+    playSound(r == 0 ? game.hitSound : r == 1 ? game.hit2Sound : game.hit3Sound);
+    game.hits += 1;
+}
+
+void scoreMiss()
+{
+    const int r = std::rand() % 3;
+    playSound(r == 0 ? game.missSound : r == 1 ? game.miss2Sound : game.miss3Sound);
+    game.misses += 1;
+}
+
+void completeGame()
+{
+    playSound(game.cheeringSound);
+    game.running = 0;
+    redrawPending = 1;
+    game.congratsShown = 1;
+}
+
+void vanishPair(int x1, int y1, int x2, int y2)
+{
+    const SDL_Rect a = cellRect(x1, y1);
+    const SDL_Rect b = cellRect(x2, y2);
+    for (int step = 0; step < FADE_STEPS; ++step) {
+        handleMainEvent();
+        clockTick();
+        waitMilliseconds(FADE_STEP_MS);
+        SDL_SetAlpha(background, SDL_SRCALPHA, static_cast<Uint8>(step * FADE_ALPHA_STEP));
+        restoreCell(a);
+        restoreCell(b);
+        updateRect(b);
+        updateRect(a);
+    }
+    SDL_SetAlpha(background, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    restoreCell(a);
+    restoreCell(b);
+    updateRect(b);
+    updateRect(a);
+}

@@ -1,0 +1,83 @@
+// The game's shared state: the board of cards, its size and place, the game record.
+// Plain data with no SDL in it, so the rules can be tested without a display.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+struct Mix_Chunk; // a loaded sound effect; only the engine looks inside
+
+constexpr int CELL_SIZE = 74;
+constexpr int MAX_BOARD_SIZE = 6;
+constexpr int BOARD_EXTENT = 444;
+constexpr int FACES_PER_SET = 30;
+constexpr int ICON_SET_COUNT = 3;
+
+// Every board is centred on this screen point.
+constexpr int BOARD_CENTRE_X = 543;
+constexpr int BOARD_CENTRE_Y = 267;
+
+struct Card {
+    std::int32_t face;    // 1..30, or 0 where nothing has been dealt
+    std::int32_t faceUp;  // 1 while the face shows
+    std::int32_t removed; // 1 once its pair was found; it then stays faceUp
+};
+
+struct GameState {
+    std::int32_t running;
+    std::int32_t congratsShown;
+    std::time_t startTime;
+    std::int32_t elapsedSeconds;
+    std::int32_t hits;
+    std::int32_t misses;
+    std::int32_t pairsLeft;
+    std::int32_t oneCardUp;
+    std::int32_t firstCardX;
+    std::int32_t firstCardY;
+    std::int32_t secondCardX;
+    std::int32_t secondCardY;
+
+    std::int32_t hoverQuit;
+    std::int32_t hoverHelp;
+    std::int32_t hoverSelect;
+    std::int32_t hoverStartStop;
+    std::int32_t hoverSmall;
+    std::int32_t hoverMedium;
+    std::int32_t hoverLarge;
+    std::int32_t hoverNext;
+    std::int32_t hoverPrev;
+    std::int32_t hoverClose;
+
+    Mix_Chunk* flipSound;
+    Mix_Chunk* hitSound;
+    Mix_Chunk* hit2Sound;
+    Mix_Chunk* hit3Sound;
+    Mix_Chunk* missSound;
+    Mix_Chunk* miss2Sound;
+    Mix_Chunk* miss3Sound;
+    Mix_Chunk* tickSound;
+    Mix_Chunk* cheeringSound;
+    Mix_Chunk* clickSound;
+    Mix_Chunk* click2Sound;
+};
+
+extern GameState game;
+extern Card board[MAX_BOARD_SIZE][MAX_BOARD_SIZE]; // board[column][row]
+extern std::int32_t boardSize;
+extern std::int32_t boardOriginX;
+extern std::int32_t boardOriginY;
+extern std::int32_t iconSet;
+extern std::int32_t redrawPending;
+
+// Top-left screen corner of a board of the given side, centred on the board centre.
+constexpr int boardOriginFor(int size) { return BOARD_CENTRE_X - CELL_SIZE / 2 * size; }
+constexpr int boardOriginYFor(int size) { return BOARD_CENTRE_Y - CELL_SIZE / 2 * size; }
+
+int pairsFor(int size);
+
+void setBoardSize(int size);
+void resetBoard();
+int pixelToCell(int x, int y, int* cellX, int* cellY);
+
+// Fills the used corner of a freshly reset board with shuffled pairs; returns the pair count.
+int dealBoard();

@@ -1,0 +1,207 @@
+// The layout tables of every screen and the small rules that go with them.
+#include "game/model/Layout.h"
+
+#include <cstdio>
+
+namespace {
+constexpr Region volumePress{VOLUME_ICON_X + 1, VOLUME_ICON_Y + 1, VOLUME_ICON_X + 73, VOLUME_ICON_Y + 73};
+constexpr Region volumeHover{VOLUME_ICON_X - 4, VOLUME_ICON_Y - 1, VOLUME_ICON_X + 58, VOLUME_ICON_Y + 58};
+} // namespace
+
+// Help and Select take presses in a square below their labels but light up only over the
+// text's own width; both sets of numbers are fixed, whatever the font renders.
+const MainScreenEntry mainScreen[8] = {
+    {MainControl::Quit, "Quit", "Quit", FontSize::Large, 112, 475, &GameState::hoverQuit, 0,
+     {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
+    {MainControl::StartStop, "Start", "Stop", FontSize::Large, 105, 425, &GameState::hoverStartStop, 0,
+     {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
+    {MainControl::Help, "Help", "Help", FontSize::Medium, 321, 540, &GameState::hoverHelp, 0,
+     {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
+    {MainControl::Select, "Select", "Select", FontSize::Medium, 471, 540, &GameState::hoverSelect, 0,
+     {472, 541, 544, 613}, {472, 541, 595, 574}, Active::Idle},
+    {MainControl::Small, "Small", "Small", FontSize::Medium, 100, 160, &GameState::hoverSmall, 2,
+     {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
+    {MainControl::Medium, "Medium", "Medium", FontSize::Medium, 110, 230, &GameState::hoverMedium, 4,
+     {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
+    {MainControl::Large, "Large", "Large", FontSize::Medium, 95, 300, &GameState::hoverLarge, 6,
+     {96, 301, 209, 334}, {96, 301, 209, 334}, Active::Idle},
+    {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0,
+     volumePress, volumeHover, Active::Always},
+};
+
+const MainControl mainPressOrder[8] = {MainControl::Quit,  MainControl::Volume, MainControl::Help,
+                                       MainControl::Select, MainControl::Small, MainControl::Medium,
+                                       MainControl::Large, MainControl::StartStop};
+
+const MainControl mainHoverOrder[7] = {MainControl::Quit,  MainControl::Help,   MainControl::Select,
+                                       MainControl::StartStop, MainControl::Small, MainControl::Medium,
+                                       MainControl::Large};
+
+const MainScreenEntry& mainEntry(MainControl control)
+{
+    for (const auto& entry : mainScreen)
+        if (entry.control == control)
+            return entry;
+    return mainScreen[0];
+}
+
+bool isActive(const MainScreenEntry& entry, bool running)
+{
+    return entry.active == Active::Always || !running;
+}
+
+const char* labelText(const MainScreenEntry& entry, bool running)
+{
+    return running ? entry.runningText : entry.idleText;
+}
+
+TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize)
+{
+    if (entry.boardSizeShown != 0 && entry.boardSizeShown == currentBoardSize)
+        return TextColour::Selected;
+    return TextColour::Normal;
+}
+
+TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize)
+{
+    if (entry.hover && state.*entry.hover)
+        return TextColour::Hover;
+    return restingColour(entry, currentBoardSize);
+}
+
+const MainScreenEntry* findPressedControl(int x, int y, bool running)
+{
+    for (MainControl control : mainPressOrder) {
+        const MainScreenEntry& entry = mainEntry(control);
+        if (isActive(entry, running) && entry.press.contains(x, y))
+            return &entry;
+    }
+    return nullptr;
+}
+
+const MainScreenEntry* findHoveredControl(int x, int y, bool running)
+{
+    for (MainControl control : mainHoverOrder) {
+        const MainScreenEntry& entry = mainEntry(control);
+        if (isActive(entry, running) && entry.hoverRegion.contains(x, y))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool pointerOverBoard(int x, int y)
+{
+    return x > boardOriginX && x < boardOriginX + BOARD_EXTENT && y > boardOriginY &&
+           y < boardOriginY + BOARD_EXTENT;
+}
+
+const Region panelArea{318, 42, 318 + 440 - 1, 42 + 440 - 1};
+
+const ModalLabel helpButtons[3] = {
+    {"Prev", 327, 445, &GameState::hoverPrev, {318, 446, 416, 474}},
+    {"Close", 480, 445, &GameState::hoverClose, {471, 446, 583, 474}},
+    {"Next", 651, 445, &GameState::hoverNext, {642, 446, 740, 474}},
+};
+const HelpButton helpHoverOrder[3] = {HelpButton::Prev, HelpButton::Next, HelpButton::Close};
+const HelpButton helpUnhoverOrder[3] = {HelpButton::Close, HelpButton::Next, HelpButton::Prev};
+
+const ModalLabel* findHelpButton(int x, int y)
+{
+    for (HelpButton button : helpHoverOrder) {
+        const ModalLabel& label = helpButtons[static_cast<int>(button)];
+        if (label.area.contains(x, y))
+            return &label;
+    }
+    return nullptr;
+}
+
+const ModalLabel iconSetClose{"Close", 480, 445, &GameState::hoverClose, {471, 446, 583, 474}};
+
+const SampleRow sampleRows[ICON_SET_COUNT] = {
+    {60, {7, 19, 22}, {347, 59, 545, 121}, 78},
+    {210, {18, 22, 23}, {347, 211, 545, 273}, 228},
+    {360, {7, 24, 30}, {347, 361, 545, 423}, 378},
+};
+
+int findSampleRow(int x, int y)
+{
+    for (int k = 0; k < ICON_SET_COUNT; ++k)
+        if (sampleRows[k].area.contains(x, y))
+            return k;
+    return -1;
+}
+
+int panelLineX(int renderedWidth) { return PANEL_BAND_LEFT + (PANEL_BAND_WIDTH - renderedWidth) / 2; }
+
+int panelLineY(int line)
+{
+    static const int ys[PANEL_LINE_COUNT] = {50, 110, 150, 190, 230, 290};
+    return line >= 0 && line < PANEL_LINE_COUNT ? ys[line] : 0;
+}
+
+void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize)
+{
+    const auto size = static_cast<std::size_t>(bufferSize);
+    switch (line) {
+    case 0: std::snprintf(buffer, size, "Congratulations!"); break;
+    case 1: std::snprintf(buffer, size, "You completed in"); break;
+    case 2: std::snprintf(buffer, size, "%d seconds", static_cast<int>(state.elapsedSeconds)); break;
+    case 3: std::snprintf(buffer, size, "and in"); break;
+    case 4: std::snprintf(buffer, size, "%d trys", static_cast<int>(state.hits + state.misses)); break;
+    default: std::snprintf(buffer, size, "Total pairs: %d", pairsFor(currentBoardSize)); break;
+    }
+}
+
+int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity)
+{
+    int count = 0;
+    int slot = CLOCK_RIGHT_EDGE;
+    // A count below zero (the calendar went back) shows as an empty clock.
+    for (std::int64_t value = seconds; value > 0 && count < capacity; value /= 10) {
+        const int d = static_cast<int>(value % 10);
+        slot -= zeroWidth;
+        // The one is narrow; this shift sets it in the middle of the zero-wide slot.
+        out[count++] = DigitPlacement{d, d == 1 ? slot + oneWidth - 10 : slot};
+    }
+    return count;
+}
+
+const char* const helpText[HELP_LINE_COUNT] = {
+    "Objective:",
+    "  Click on an icon to see what is",
+    "behind it, then click on another",
+    "to reveal what it is hiding.",
+    "Remember what you see and try",
+    "to find all the matching pairs as ",
+    "quickly as possible.",
+    " ",
+    "Board sizes:",
+    "  There are three board sizes to",
+    "choose from depending on your",
+    "skill level. To change the size",
+    "click on the Small, Medium or",
+    "Large buttons on the side.",
+    " ",
+    "Icons Sets:",
+    "  There are also three icon sets",
+    "to choose from. To change the",
+    "icon set click on Select at the",
+    "bottom of your screen and",
+    "choose which set you wish to",
+    "play with.",
+    " ",
+    "Volume:",
+    "  To adjust the sound volume",
+    "click on the speaker icon at",
+    "the top of the screen to toggle",
+    "between the high, low and off",
+    "settings.",
+    " ",
+    "Hot keys:",
+    "e - Select",
+    "f - Toggle full screen mode",
+    "h - Help",
+    "s - Start a new game",
+    "q - Quit",
+    "v - Toggle volume settings",
+};

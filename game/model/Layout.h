@@ -1,0 +1,112 @@
+// Screen layouts as data: every label, press region and hover region of the main screen and
+// the two modal screens. Drawing and hit-testing both read these tables.
+#pragma once
+
+#include "game/model/Board.h"
+
+#include <cstdint>
+
+enum class FontSize { Small, Medium, Large };          // 20, 32 and 40 points
+enum class TextColour { Normal, Hover, Selected };
+
+struct Region {
+    int left, top, right, bottom; // inclusive
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+enum class Active { Always, Idle }; // Idle: only while no game runs
+
+enum class MainControl { Quit, StartStop, Help, Select, Small, Medium, Large, Volume };
+
+struct MainScreenEntry {
+    MainControl control;
+    const char* idleText;    // nullptr for the volume icon, which has no label
+    const char* runningText; // what the label reads while a game runs
+    FontSize font;
+    int x, y;                // top-left of the label
+    std::int32_t GameState::*hover;
+    int boardSizeShown;      // the size buttons show their size in the selected colour
+    Region press;
+    Region hoverRegion;
+    Active active;
+};
+
+constexpr int VOLUME_ICON_X = 140;
+constexpr int VOLUME_ICON_Y = 40;
+
+// In drawing order, which is also the order in which highlights are taken back.
+extern const MainScreenEntry mainScreen[8];
+extern const MainControl mainPressOrder[8];
+extern const MainControl mainHoverOrder[7];
+
+const MainScreenEntry& mainEntry(MainControl control);
+bool isActive(const MainScreenEntry& entry, bool running);
+const char* labelText(const MainScreenEntry& entry, bool running);
+TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize);
+TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize);
+
+const MainScreenEntry* findPressedControl(int x, int y, bool running);
+const MainScreenEntry* findHoveredControl(int x, int y, bool running);
+
+// The board square as the pointer sees it: strictly inside, unlike presses.
+bool pointerOverBoard(int x, int y);
+
+// Modal screens.
+extern const Region panelArea; // x 318, y 42, 440 x 440
+
+struct ModalLabel {
+    const char* text;
+    int x, y;
+    std::int32_t GameState::*hover;
+    Region area;
+};
+
+enum class HelpButton { Prev, Close, Next };
+extern const ModalLabel helpButtons[3]; // indexed by HelpButton, in drawing order
+extern const HelpButton helpHoverOrder[3];   // Prev, Next, Close
+extern const HelpButton helpUnhoverOrder[3]; // Close, Next, Prev
+const ModalLabel* findHelpButton(int x, int y);
+
+extern const ModalLabel iconSetClose;
+
+struct SampleRow {
+    int y;
+    int pictures[3];
+    Region area;
+    int markerY;
+};
+constexpr int SAMPLE_X[3] = {350, 424, 498};
+constexpr int SELECTED_MARKER_X = 580;
+extern const SampleRow sampleRows[ICON_SET_COUNT];
+int findSampleRow(int x, int y); // -1 outside every row
+
+// Congratulations panel.
+constexpr int PANEL_LINE_COUNT = 6;
+constexpr int PANEL_BAND_LEFT = 315;
+constexpr int PANEL_BAND_WIDTH = 444;
+int panelLineX(int renderedWidth);
+int panelLineY(int line);
+// Writes line `line` (0..5) into `buffer`.
+void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize);
+
+// Clock.
+constexpr int CLOCK_REGION_X = 400;
+constexpr int CLOCK_REGION_Y = 500;
+constexpr int CLOCK_REGION_W = 400;
+constexpr int CLOCK_REGION_H = 100;
+constexpr int CLOCK_RIGHT_EDGE = 750;
+struct DigitPlacement {
+    int digit;
+    int x;
+};
+// Digits from the units leftwards; nothing for zero or below. Returns how many were placed.
+int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
+
+// Help text.
+constexpr int HELP_LINE_COUNT = 37;
+constexpr int HELP_VISIBLE_LINES = 13;
+constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
+constexpr int HELP_TEXT_X = 321;
+constexpr int HELP_TEXT_Y = 45;
+constexpr int HELP_LINE_PITCH = 30;
+extern const char* const helpText[HELP_LINE_COUNT];

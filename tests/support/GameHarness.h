@@ -1,0 +1,64 @@
+// In-process harness: the real engine and game on SDL's dummy video and audio drivers,
+// started once per test process on the fixture tree, with the state reset before each test.
+#pragma once
+
+#include "support/FixtureTree.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Sets the dummy drivers, starts the engine in the fixture tree and loads every asset.
+// Safe to call more than once.
+void startGameInProcess();
+const FixtureTree& fixtureTree();
+
+// Puts every global of the engine and the game back to its start-up value, empties the
+// event queue, pins the calendar and makes waits instant.
+void resetGame();
+
+// The calendar second the game sees, and the waits it asked for (in milliseconds).
+extern std::time_t pinnedNow;
+extern std::vector<unsigned> recordedWaits;
+// Called on every wait, after it is recorded; tests use it to look at the screen mid-pause.
+extern std::function<void(unsigned)> onWait;
+
+Rgb screenPixel(int x, int y);
+Rgb surfacePixel(SDL_Surface* surface, int x, int y);
+// True when every pixel of the rectangle on the screen equals the fixture background.
+bool screenShowsBackground(int x, int y, int w, int h);
+bool screenIsUniform(int x, int y, int w, int h, Rgb colour);
+
+SDL_Event motionEvent(int x, int y);
+SDL_Event pressEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+SDL_Event releaseEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+SDL_Event keyEvent(SDLKey key, bool down = true);
+SDL_Event quitEvent();
+void push(const SDL_Event& event);
+
+// A scripted event source. Each step is an event handed to the game's next poll, or an
+// action run when the game polls at that point (to look at the state mid-game). When the
+// script runs out, the next poll throws ScriptExhausted, which unwinds the game's nested
+// loops back to runScript.
+struct ScriptExhausted {};
+struct ScriptStep {
+    ScriptStep(const SDL_Event& e) : event(e), isEvent(true) {}
+    ScriptStep(std::function<void()> a) : action(std::move(a)), isEvent(false) {}
+    SDL_Event event{};
+    std::function<void()> action;
+    bool isEvent;
+};
+// Runs `body` (by default one handleMainEvent after another) with the script as the event
+// source; returns how many events the game took.
+int runScript(std::vector<ScriptStep> steps, std::function<void()> body = {});
+
+class GameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+};
