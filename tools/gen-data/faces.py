@@ -9,7 +9,7 @@ The selection screen shows faces 7, 19, 22 (set 1), 18, 22, 23 (set 2) and
 import os
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 import paint
 
@@ -37,12 +37,12 @@ FOOD = [
     ("1F349", "watermelon"), ("1F34D", "pineapple"), ("1F955", "carrot"),
     ("1F33D", "ear of corn"), ("1F344", "mushroom"), ("1F966", "broccoli"),
     ("1F354", "hamburger"), ("1F32D", "hot dog"), ("1F35F", "french fries"),
-    ("1F369", "doughnut"), ("1F382", "birthday cake"), ("1F36D", "lollipop"),
+    ("1F366", "soft ice cream"), ("1F382", "birthday cake"), ("1F36D", "lollipop"),
     ("1F36B", "chocolate bar"), ("1F950", "croissant"),
     ("1F353", "strawberry"),  # sample
     ("1F373", "fried egg"), ("1F34B", "lemon"), ("1F95D", "kiwi fruit"),
     ("1F355", "pizza"),  # sample
-    ("1F366", "soft ice cream"),  # sample
+    ("1F369", "doughnut"),  # sample
     ("1F357", "poultry leg"), ("1F363", "sushi"), ("2615", "hot beverage"),
     ("1F95B", "glass of milk"), ("1F35D", "spaghetti"), ("1F9C4", "garlic"),
     ("1F361", "dango"),
@@ -104,7 +104,15 @@ def face(codepoints):
     w = max(1, round(art.width * scale))
     h = max(1, round(art.height * scale))
     art = art.resize((w, h), Image.LANCZOS)
-    tile.alpha_composite(art, ((TILE - w) // 2, (TILE - h) // 2))
+    x, y = (TILE - w) // 2, (TILE - h) // 2
+    # A soft shadow under the drawing keeps white subjects (a ewe, a glass of milk)
+    # standing out from the cream card.
+    shadow = Image.new("RGBA", (TILE, TILE), (0, 0, 0, 0))
+    cast = Image.new("RGBA", art.size, (92, 60, 28, 0))
+    cast.putalpha(art.getchannel("A").point(lambda a: a * 110 // 255))
+    shadow.alpha_composite(cast, (x + 1, y + 2))
+    tile.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(1.6)))
+    tile.alpha_composite(art, (x, y))
     return tile
 
 

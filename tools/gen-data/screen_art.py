@@ -26,10 +26,10 @@ INK = (22, 78, 100)  # dark teal used for drawn symbols on light plates
 SIZE_PLATES = [(80, 152, 290, 214), (80, 222, 290, 284), (80, 292, 290, 354)]
 START_QUIT_PLATE = (84, 415, 292, 531)
 VOLUME_PLATE = (127, 27, 227, 126)
-BOARD_FRAME = (303, 27, 783, 505)
-BOARD_INNER = (311, 35, 775, 497)
-TRAY_FRAME = (303, 509, 783, 620)
-TRAY_INNER = (310, 516, 776, 620)
+BOARD_FRAME = (303, 27, 783, 508)
+BOARD_INNER = (311, 35, 775, 500)
+TRAY_FRAME = (303, 512, 783, 620)
+TRAY_INNER = (310, 519, 776, 620)
 
 
 def table():
@@ -95,13 +95,13 @@ def frame(img, outer, inner, radius_out, radius_in):
     u = np.abs(((xx + yy) % p) - p / 2) / (p / 2)
     v = np.abs(((xx - yy) % p) - p / 2) / (p / 2)
     lattice = np.clip((np.maximum(u, v) - 0.9) / 0.1, 0, 1)
-    rgb = rgb - lattice[..., None] * np.array([4.0, 8.0, 14.0])[None, None, :]
+    rgb = rgb - lattice[..., None] * np.array([3.0, 5.0, 9.0])[None, None, :]
     field = Image.fromarray(np.clip(np.rint(rgb), 0, 255).astype(np.uint8), "RGB")
     # Inner shadow along the top and left edges gives the field some depth.
     shade = Image.new("L", isize, 0)
     sd = ImageDraw.Draw(shade)
-    sd.rounded_rectangle([0, 0, isize[0] - 1, isize[1] - 1], radius=radius_in, outline=40, width=3)
-    shade = shade.filter(ImageFilter.GaussianBlur(2))
+    sd.rounded_rectangle([0, 0, isize[0] - 1, isize[1] - 1], radius=radius_in, outline=34, width=2)
+    shade = shade.filter(ImageFilter.GaussianBlur(1.5))
     field = paint.darken(field, shade, (120, 80, 30))
     img.paste(field, (ix0, iy0), paint.rounded_mask(isize, radius_in))
     return img
@@ -119,8 +119,8 @@ def title(img):
                         anchor="mm")
     # Swash lines either side.
     for sign in (-1, 1):
-        x_in = cx + sign * 96 * s
-        x_out = cx + sign * 132 * s
+        x_in = cx + sign * 94 * s
+        x_out = cx + sign * 122 * s
         d.line([(x_in, 40 * s), (x_out, 40 * s)], fill=(232, 190, 110, 255), width=2 * s)
         r = 3 * s
         d.ellipse([x_out - r, 40 * s - r, x_out + r, 40 * s + r], fill=(232, 190, 110, 255))
@@ -136,7 +136,7 @@ def background():
     img = frame(img, TRAY_FRAME, TRAY_INNER, 14, 8)
     img = plate(img, VOLUME_PLATE, 22)
     for box in SIZE_PLATES:
-        img = plate(img, box, 24)
+        img = plate(img, box, 18)
     img = plate(img, START_QUIT_PLATE, 26)
     img = title(img)
     return img
@@ -155,7 +155,7 @@ def heart_points(cx, cy, size, n=120):
 def card_pair(width, height):
     """Two fanned cards, the back and a face showing a heart, on transparency."""
     s = paint.SS
-    cw = int(width * 0.46)
+    cw = int(min(width * 0.42, height / 1.36 * 0.8))
     ch = int(cw * 1.36)
     radius = max(3, cw // 9)
     layer = Image.new("RGBA", paint.big((width, height)), (0, 0, 0, 0))
@@ -171,9 +171,13 @@ def card_pair(width, height):
             d.polygon(heart_points(cs[0] / 2 - cs[0] * 0.06, cs[1] / 2 - cs[0] * 0.07, cs[0] * 0.2),
                       fill=(246, 120, 126))
         else:
+            # A cream rim, as on a printed card, lifts the back off the teal table.
             d.rounded_rectangle([0, 0, cs[0] - 1, cs[1] - 1], radius=radius * s,
-                                fill=paint.CARD_BACK, outline=(12, 44, 64), width=max(1, cw // 30) * s)
-            m = cw * 0.12 * s
+                                fill=paint.CARD_FACE, outline=paint.CARD_EDGE, width=max(1, cw // 30) * s)
+            rim = max(2, cw // 16) * s
+            d.rounded_rectangle([rim, rim, cs[0] - 1 - rim, cs[1] - 1 - rim], radius=radius * s * 0.7,
+                                fill=paint.CARD_BACK)
+            m = cw * 0.16 * s
             d.rounded_rectangle([m, m, cs[0] - m, cs[1] - m], radius=radius * s * 0.6,
                                 outline=paint.GOLD, width=max(1, cw // 28) * s)
             d.polygon(paint.star_points(cs[0] / 2, cs[1] / 2, cs[0] * 0.24, cs[0] * 0.1),
@@ -189,8 +193,8 @@ def card_pair(width, height):
         layer.alpha_composite(shadow, (int(cx - rot.width / 2) + off, int(cy - rot.height / 2) + off))
         layer.alpha_composite(rot, (int(cx - rot.width / 2), int(cy - rot.height / 2)))
 
-    place(one_card(False), 14, width * s * 0.37, height * s * 0.52)
-    place(one_card(True), -10, width * s * 0.63, height * s * 0.48)
+    place(one_card(False), 14, width * s * 0.38, height * s * 0.52)
+    place(one_card(True), -10, width * s * 0.62, height * s * 0.48)
     return paint.shrink(layer, (width, height))
 
 
@@ -212,10 +216,10 @@ def logo():
     img.alpha_composite(paint.shrink(border, size))
     # Glow behind the cards.
     glow = Image.new("L", size, 0)
-    ImageDraw.Draw(glow).ellipse([110, 20, 290, 180], fill=90)
-    glow = glow.filter(ImageFilter.GaussianBlur(30))
+    ImageDraw.Draw(glow).ellipse([120, 30, 280, 170], fill=70)
+    glow = glow.filter(ImageFilter.GaussianBlur(28))
     img = Image.composite(Image.new("RGBA", size, (255, 230, 160, 255)), img, glow)
-    img.alpha_composite(card_pair(230, 170), (85, 12))
+    img.alpha_composite(card_pair(240, 170), (80, 14))
     # The name.
     text = Image.new("RGBA", paint.big(size), (0, 0, 0, 0))
     td = ImageDraw.Draw(text)
@@ -270,8 +274,8 @@ def volume_icon(waves):
 # ---------------------------------------------------------------- clock digits
 
 DIGIT_NAMES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
-DIGIT_W = 70
-ONE_W = 30  # width(zero) == 3 * width(one) - 20
+DIGIT_W = 52
+ONE_W = 24  # the clock lays digits out assuming width(zero) == 3 * width(one) - 20
 DIGIT_H = 100
 
 
@@ -280,11 +284,11 @@ def digit(n):
     s = paint.SS
     img = Image.new("RGBA", paint.big((w, DIGIT_H)), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    f = paint.font(paint.QUICKSAND_BOLD, 88 * s)
+    f = paint.font(paint.QUICKSAND_BOLD, 72 * s)
     # Centre each glyph's ink in its cell; the baseline is shared so the numbers line up.
     left, _t, right, _b = d.textbbox((0, 0), str(n), font=f, anchor="ls")
     x = w * s / 2 - (left + right) / 2
-    base = 86 * s
+    base = 80 * s
     d.text((x + 2 * s, base + 2 * s), str(n), font=f, anchor="ls", fill=(200, 160, 96, 170))
     d.text((x, base), str(n), font=f, anchor="ls", fill=INK)
     return paint.shrink(img, (w, DIGIT_H))
