@@ -96,7 +96,7 @@ from **Noto Color Emoji** by Google Inc., rendered from Debian's `fonts-noto-col
 package, shrunk and laid on a card tile drawn by us. The emoji artwork is licensed under
 the **Apache License 2.0** (`licenses/Apache-2.0.txt`); the font file that carries it is
 under the SIL Open Font License 1.1 (`licenses/OFL-1.1.txt`).
-Copyright 2013-2017 Google Inc.
+Copyright 2013-2017 Google Inc. and Arjen Nienhuis.
 
 {faces}
 

@@ -119,8 +119,8 @@ def title(img):
                         anchor="mm")
     # Swash lines either side.
     for sign in (-1, 1):
-        x_in = cx + sign * 94 * s
-        x_out = cx + sign * 122 * s
+        x_in = cx + sign * 92 * s
+        x_out = cx + sign * 108 * s
         d.line([(x_in, 40 * s), (x_out, 40 * s)], fill=(232, 190, 110, 255), width=2 * s)
         r = 3 * s
         d.ellipse([x_out - r, 40 * s - r, x_out + r, 40 * s + r], fill=(232, 190, 110, 255))
