@@ -51,6 +51,19 @@ void createShadeSurface()
 
 } // namespace
 
+// Cards and digits are drawn on every full redraw. In the display's own pixel layout (alpha
+// kept) they blend on the fast path instead of being converted pixel by pixel on each blit;
+// what they look like does not change.
+SDL_Surface* loadDrawnPicture(const char* path)
+{
+    SDL_Surface* loaded = loadPicture(path);
+    SDL_Surface* converted = SDL_DisplayFormatAlpha(loaded);
+    if (!converted)
+        return loaded;
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
 void loadGameAssets()
 {
     largeFont = loadFont("fonts/bluestone.ttf", 40);
@@ -63,9 +76,9 @@ void loadGameAssets()
     createShadeSurface();
 
     for (const auto& digit : digitFiles)
-        digitPictures[digit.digit] = loadPicture(digit.file);
+        digitPictures[digit.digit] = loadDrawnPicture(digit.file);
 
-    SDL_Surface* cover = loadPicture("pics/cover.png");
+    SDL_Surface* cover = loadDrawnPicture("pics/cover.png");
     for (auto& set : iconSets)
         set[0] = cover;
 
@@ -74,7 +87,7 @@ void loadGameAssets()
     for (int n = 1; n <= FACES_PER_SET; ++n)
         for (int k = 0; k < ICON_SET_COUNT; ++k) {
             std::snprintf(path, sizeof path, "pics/set%d/%d.png", k + 1, n);
-            iconSets[k][n] = loadPicture(path);
+            iconSets[k][n] = loadDrawnPicture(path);
         }
 }
 
