@@ -1,0 +1,701 @@
+// Playing through the player's own path: presses reach the game as events, the game loop and
+// the fades take them one at a time, and waits and the calendar go through the test seam.
+// The deal, turning cards, misses, hits that fade, completion, and presses during a fade.
+#include "support/GameHarness.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Platform.h"
+#include "engine/Sound.h"
+#include "game/Board.h"
+#include "game/MainScreen.h"
+#include "game/Play.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Cell {
+    int x, y;
+};
+
+ScriptStep action(std::function<void()> body) { return ScriptStep(std::move(body)); }
+
+// A press in the middle of a card, with the board where it is now.
+SDL_Event pressCell(Cell c, Uint8 button = SDL_BUTTON_LEFT)
+{
+    return pressEvent(boardOriginX + CELL_SIZE * c.x + 37, boardOriginY + CELL_SIZE * c.y + 37, button);
+}
+
+SDL_Event pressStartStop() { return pressEvent(150, 440); }
+
+// An event the game takes and ignores: it fills one step of a fade.
+SDL_Event idleEvent() { return keyEvent(SDLK_x, false); }
+
+void appendIdle(std::vector<ScriptStep>& steps, int count)
+{
+    for (int i = 0; i < count; ++i)
+        steps.push_back(idleEvent());
+}
+
+// The board a Start deals in the pinned second. The second decides the deal, so dealing
+// once beforehand and clearing again shows the test where the pairs will lie.
+struct KnownDeal {
+    int size = 0;
+    int faces[MAX_BOARD_SIZE][MAX_BOARD_SIZE]{};
+    std::vector<std::pair<Cell, Cell>> pairs; // in the order their first card is met
+    std::vector<int> drawsAfter;              // the generator's next values after the deal
+
+    int faceAt(Cell c) const { return faces[c.x][c.y]; }
+    // Two cards of different faces.
+    std::pair<Cell, Cell> miss() const { return {pairs[0].first, pairs[1].first}; }
+};
+
+KnownDeal foreseeDeal(int size)
+{
+    setBoardSize(size);
+    dealBoard();
+    KnownDeal known;
+    known.size = size;
+    for (int i = 0; i < 4; ++i)
+        known.drawsAfter.push_back(std::rand());
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y)
+            known.faces[x][y] = board[x][y].face;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) {
+            const bool met = std::any_of(known.pairs.begin(), known.pairs.end(), [&](const auto& p) {
+                return known.faceAt(p.first) == known.faces[x][y];
+            });
+            if (met)
+                continue;
+            for (int i = 0; i < size * size; ++i) {
+                const Cell other{i / size, i % size};
+                if ((other.x != x || other.y != y) && known.faceAt(other) == known.faces[x][y])
+                    known.pairs.push_back({Cell{x, y}, other});
+            }
+        }
+    resetBoard();
+    return known;
+}
+
+void expectBoardDealtFaceDown(const KnownDeal& known)
+{
+    for (int x = 0; x < known.size; ++x)
+        for (int y = 0; y < known.size; ++y) {
+            EXPECT_EQ(board[x][y].face, known.faces[x][y]) << x << "," << y;
+            EXPECT_EQ(board[x][y].faceUp, 0) << x << "," << y;
+            EXPECT_EQ(board[x][y].removed, 0) << x << "," << y;
+        }
+}
+
+// The Start press, and a look at the board as the game loop first polls.
+std::vector<ScriptStep> startWith(const KnownDeal& known)
+{
+    return {pressStartStop(), action([&known] {
+                ASSERT_EQ(game.running, 1);
+                expectBoardDealtFaceDown(known);
+            })};
+}
+
+SDL_Rect cellOf(Cell c) { return cellRect(c.x, c.y); }
+
+bool cellShows(Cell c, Rgb colour)
+{
+    const SDL_Rect r = cellOf(c);
+    return screenIsUniform(r.x, r.y, r.w, r.h, colour);
+}
+
+bool cellShowsBackground(Cell c)
+{
+    const SDL_Rect r = cellOf(c);
+    return screenShowsBackground(r.x, r.y, r.w, r.h);
+}
+
+Rgb faceColour(const KnownDeal& known, Cell c) { return fixture::faceColour(iconSet, known.faceAt(c)); }
+
+// The names of the sounds played on the mixer's rotating channels from `channel` on.
+std::vector<std::string> soundsSince(int channel)
+{
+    const std::pair<Mix_Chunk* GameState::*, const char*> slots[] = {
+        {&GameState::flipSound, "flip"},          {&GameState::hitSound, "hit"},
+        {&GameState::hit2Sound, "hit2"},          {&GameState::hit3Sound, "hit3"},
+        {&GameState::missSound, "miss"},          {&GameState::miss2Sound, "miss2"},
+        {&GameState::miss3Sound, "miss3"},        {&GameState::tickSound, "tick"},
+        {&GameState::cheeringSound, "cheering"}, {&GameState::clickSound, "click"},
+        {&GameState::click2Sound, "click2"},
+    };
+    std::vector<std::string> names;
+    for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS) {
+        std::string name = "unknown";
+        for (const auto& [slot, slotName] : slots)
+            if (game.*slot == Mix_GetChunk(c))
+                name = slotName;
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The sound a score picks with the generator's value `draw`.
+std::string hitSoundFor(int draw) { return draw % 3 == 0 ? "hit" : draw % 3 == 1 ? "hit2" : "hit3"; }
+std::string missSoundFor(int draw) { return draw % 3 == 0 ? "miss" : draw % 3 == 1 ? "miss2" : "miss3"; }
+
+int fadeWaits()
+{
+    return static_cast<int>(std::count(recordedWaits.begin(), recordedWaits.end(), FADE_STEP_MS));
+}
+
+// A mark on a part of the screen that only a full redraw paints over.
+constexpr SDL_Rect MARK{600, 10, 20, 20};
+const Rgb MARK_COLOUR{255, 0, 255};
+
+void markScreen()
+{
+    SDL_Rect r = MARK;
+    SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, MARK_COLOUR.r, MARK_COLOUR.g, MARK_COLOUR.b));
+}
+
+bool markStillThere() { return screenIsUniform(MARK.x, MARK.y, MARK.w, MARK.h, MARK_COLOUR); }
+
+class Play : public GameTest {};
+
+TEST_F(Play, StartStopAndStartInOneSecondDealTheSameBoard)
+{
+    const KnownDeal known = foreseeDeal(6);
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressStartStop());
+    steps.push_back(action([&known] {
+        ASSERT_EQ(game.running, 0);
+        expectBoardDealtFaceDown(known);
+    }));
+    steps.push_back(pressStartStop());
+    steps.push_back(action([&known] {
+        ASSERT_EQ(game.running, 1);
+        expectBoardDealtFaceDown(known);
+        EXPECT_EQ(game.pairsLeft, 18);
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Play, StartTakesTheGameClockAfterTheDeal)
+{
+    const KnownDeal known = foreseeDeal(4);
+    // A calendar that moves on by a second each time it is read: the deal must see the first
+    // reading and the clock's start the second.
+    static std::time_t calendar;
+    calendar = pinnedNow;
+    setCalendarSource([] { return calendar++; });
+    runScript({pressStartStop(), action([&known] {
+                   expectBoardDealtFaceDown(known);
+                   EXPECT_EQ(game.startTime, pinnedNow + 1);
+                   EXPECT_EQ(game.elapsedSeconds, 0);
+               })});
+}
+
+TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.miss();
+    int channel = -1;
+    bool turnOver = false;
+    int pauses = 0;
+    onWait = [&](unsigned ms) {
+        if (ms != MISS_PAUSE_MS)
+            return;
+        ++pauses;
+        EXPECT_FALSE(turnOver) << "an event was taken during the pause";
+        EXPECT_TRUE(cellShows(first, faceColour(known, first)));
+        EXPECT_TRUE(cellShows(second, faceColour(known, second)));
+        EXPECT_EQ(game.misses, 1);
+        EXPECT_EQ(game.oneCardUp, 0);
+        pinnedNow += 2; // the pause does not advance the clock; the game loop catches up after
+    };
+
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(action([&] { channel = nextChannel; }));
+    steps.push_back(pressCell(first));
+    steps.push_back(pressCell(second));
+    steps.push_back(action([&] { turnOver = true; }));
+    steps.push_back(idleEvent());
+    runScript(std::move(steps));
+
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(recordedWaits, std::vector<unsigned>{MISS_PAUSE_MS});
+    EXPECT_EQ(game.misses, 1);
+    EXPECT_EQ(game.hits, 0);
+    EXPECT_EQ(game.pairsLeft, 8);
+    EXPECT_EQ(game.oneCardUp, 0);
+    for (Cell c : {first, second}) {
+        EXPECT_EQ(board[c.x][c.y].faceUp, 0);
+        EXPECT_EQ(board[c.x][c.y].removed, 0);
+        EXPECT_TRUE(cellShows(c, fixture::coverColour()));
+    }
+    // Up, up, the miss, back, back; then the clock jumps the paused seconds with one tick.
+    EXPECT_EQ(soundsSince(channel), (std::vector<std::string>{"flip", "flip", missSoundFor(known.drawsAfter[0]),
+                                                              "flip", "flip", "tick"}));
+    EXPECT_EQ(game.elapsedSeconds, 2);
+}
+
+TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.pairs[3];
+    int channel = -1;
+    int polled = 0;
+    std::vector<int> polledAtWait;
+    onWait = [&](unsigned ms) {
+        if (ms == FADE_STEP_MS)
+            polledAtWait.push_back(polled);
+    };
+
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(action([&] { channel = nextChannel; }));
+    steps.push_back(pressCell(first));
+    steps.push_back(pressCell(second));
+    for (int i = 0; i < FADE_STEPS; ++i) {
+        steps.push_back(action([&] {
+            ++polled;
+            EXPECT_EQ(game.pairsLeft, 8) << "lowered only after the fade";
+            EXPECT_EQ(board[first.x][first.y].removed, 1);
+            EXPECT_EQ(board[second.x][second.y].removed, 1);
+            // Only the hit's own redraw at the end can take this mark away.
+            if (polled == FADE_STEPS)
+                markScreen();
+        }));
+        steps.push_back(idleEvent());
+    }
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.pairsLeft, 7);
+        EXPECT_FALSE(markStillThere()) << "the main screen is redrawn at once after a hit";
+        EXPECT_EQ(redrawPending, 0);
+    }));
+    const int events = runScript(std::move(steps));
+
+    EXPECT_EQ(events, 3 + FADE_STEPS);
+    std::vector<int> oneEventPerStep(FADE_STEPS);
+    for (int i = 0; i < FADE_STEPS; ++i)
+        oneEventPerStep[i] = i + 1;
+    EXPECT_EQ(polledAtWait, oneEventPerStep);
+    EXPECT_EQ(recordedWaits, std::vector<unsigned>(FADE_STEPS, FADE_STEP_MS));
+
+    EXPECT_EQ(game.hits, 1);
+    EXPECT_EQ(game.misses, 0);
+    EXPECT_EQ(game.oneCardUp, 0);
+    for (Cell c : {first, second}) {
+        EXPECT_EQ(board[c.x][c.y].removed, 1);
+        EXPECT_EQ(board[c.x][c.y].faceUp, 1) << "a found card stays face up";
+        EXPECT_TRUE(cellShowsBackground(c));
+    }
+    EXPECT_EQ(soundsSince(channel),
+              (std::vector<std::string>{"flip", "flip", hitSoundFor(known.drawsAfter[0])}));
+}
+
+// Without events in the queue nothing redraws the screen during the fade, so each step's
+// blend of the background over the faces is what the player sees.
+TEST_F(Play, AFoundPairFadesGraduallyIntoTheBackground)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.pairs[0];
+    struct LeftTheGameLoop {};
+
+    auto distanceFromBackground = [](Cell c) {
+        const SDL_Rect r = cellOf(c);
+        const int x = r.x + 30, y = r.y + 40;
+        const Rgb seen = screenPixel(x, y);
+        const Rgb bg = fixture::backgroundPixel(x, y);
+        return std::abs(seen.r - bg.r) + std::abs(seen.g - bg.g) + std::abs(seen.b - bg.b);
+    };
+    std::vector<int> firstDistances, secondDistances;
+    onWait = [&](unsigned ms) {
+        if (ms == FADE_STEP_MS) {
+            firstDistances.push_back(distanceFromBackground(first));
+            secondDistances.push_back(distanceFromBackground(second));
+        } else if (ms == IDLE_WAIT_MS && game.hits == 1) {
+            throw LeftTheGameLoop{}; // the fade is over and the game loop idles
+        }
+    };
+    push(pressStartStop());
+    push(pressCell(first));
+    push(pressCell(second));
+    try {
+        handleMainEvent();
+        ADD_FAILURE() << "the game loop ended";
+    } catch (const LeftTheGameLoop&) {
+    }
+
+    for (const auto* distances : {&firstDistances, &secondDistances}) {
+        ASSERT_EQ(distances->size(), static_cast<std::size_t>(FADE_STEPS));
+        const int full = distances->front();
+        EXPECT_GT(full, 60) << "the face shows when the fade begins";
+        EXPECT_EQ((*distances)[1], full) << "the first step lays the background fully transparent";
+        EXPECT_GT((*distances)[5], full / 2) << "the early steps are faint";
+        for (std::size_t i = 1; i < distances->size(); ++i)
+            EXPECT_LE((*distances)[i], (*distances)[i - 1]) << "step " << i;
+        EXPECT_LT((*distances)[10], full) << "the face is fading";
+        EXPECT_LT(distances->back(), full / 10) << "nearly gone before the last, opaque step";
+    }
+    EXPECT_TRUE(cellShowsBackground(first));
+    EXPECT_TRUE(cellShowsBackground(second));
+}
+
+TEST_F(Play, PressesOnTheTurnedCardOrAFoundPairAreIgnored)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [a1, a2] = known.pairs[0];
+    const auto [b1, b2] = known.pairs[1];
+    int channel = -1;
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(a1));
+    steps.push_back(action([&] { channel = nextChannel; }));
+    steps.push_back(pressCell(a1));
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.oneCardUp, 1) << "still waiting for its partner";
+        EXPECT_EQ(board[a1.x][a1.y].faceUp, 1);
+        EXPECT_TRUE(cellShows(a1, faceColour(known, a1)));
+        EXPECT_EQ(nextChannel, channel) << "no flip";
+    }));
+    steps.push_back(pressCell(a2));
+    appendIdle(steps, FADE_STEPS);
+    steps.push_back(action([&] {
+        ASSERT_EQ(game.hits, 1) << "the partner completed the turn";
+        channel = nextChannel;
+    }));
+    steps.push_back(pressCell(a1));
+    steps.push_back(pressCell(a2));
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.oneCardUp, 0);
+        EXPECT_EQ(game.hits, 1);
+        EXPECT_EQ(game.misses, 0);
+        EXPECT_EQ(nextChannel, channel) << "no flip";
+        EXPECT_TRUE(cellShowsBackground(a1));
+        EXPECT_TRUE(cellShowsBackground(a2));
+    }));
+    // The next press on a card still in play starts a turn as usual.
+    steps.push_back(pressCell(b1));
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.oneCardUp, 1);
+        EXPECT_EQ(game.firstCardX, b1.x);
+        EXPECT_EQ(game.firstCardY, b1.y);
+    }));
+    runScript(std::move(steps));
+    EXPECT_EQ(board[b2.x][b2.y].faceUp, 0);
+}
+
+TEST_F(Play, PressesBesideASmallBoardAreIgnored)
+{
+    const KnownDeal known = foreseeDeal(2);
+    int channel = -1;
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(action([&] { channel = nextChannel; }));
+    // Inside the square the board's presses cover, in the third column and the third row.
+    steps.push_back(pressCell(Cell{2, 0}));
+    steps.push_back(pressCell(Cell{0, 2}));
+    steps.push_back(pressCell(Cell{3, 3}));
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.oneCardUp, 0);
+        EXPECT_EQ(nextChannel, channel);
+        EXPECT_EQ(game.running, 1);
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Play, AnyMouseButtonTurnsACard)
+{
+    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP,
+                         SDL_BUTTON_WHEELDOWN}) {
+        SCOPED_TRACE(testing::Message() << "button " << int(button));
+        resetGame();
+        const KnownDeal known = foreseeDeal(4);
+        const auto [first, second] = known.pairs[2];
+        std::vector<ScriptStep> steps = startWith(known);
+        steps.push_back(pressCell(first, button));
+        steps.push_back(action([&] {
+            EXPECT_EQ(game.oneCardUp, 1);
+            EXPECT_TRUE(cellShows(first, faceColour(known, first)));
+        }));
+        steps.push_back(pressCell(second, button));
+        appendIdle(steps, FADE_STEPS);
+        runScript(std::move(steps));
+        EXPECT_EQ(game.hits, 1);
+        EXPECT_EQ(board[second.x][second.y].removed, 1);
+    }
+}
+
+TEST_F(Play, EveryFlipRedrawsTheWholeScreenAtTheNextEvent)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.miss();
+    const SDL_Event motion = motionEvent(boardOriginX + 100, boardOriginY + 100);
+    auto expectRedrawn = [](bool redrawn) {
+        return action([redrawn] {
+            EXPECT_EQ(markStillThere(), !redrawn);
+            EXPECT_EQ(redrawPending, 0);
+            markScreen();
+        });
+    };
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(action(markScreen));
+    steps.push_back(motion);
+    steps.push_back(expectRedrawn(true)); // the Start asked for it
+    steps.push_back(motion);
+    steps.push_back(expectRedrawn(false));
+    steps.push_back(pressCell(first));
+    steps.push_back(action([] {
+        EXPECT_EQ(redrawPending, 1);
+        EXPECT_TRUE(markStillThere()) << "a flip draws only its own cell";
+    }));
+    steps.push_back(motion);
+    steps.push_back(expectRedrawn(true));
+    steps.push_back(pressCell(second)); // redraws first, then the miss flips both back
+    steps.push_back(action([] { markScreen(); }));
+    steps.push_back(motion);
+    steps.push_back(expectRedrawn(true));
+    steps.push_back(motion);
+    steps.push_back(expectRedrawn(false));
+    runScript(std::move(steps));
+}
+
+// The screen as a full redraw leaves it where only the background and some text lie: the
+// texts rendered with the game's fonts and blended over the background like the game does.
+struct Text {
+    std::string text;
+    TTF_Font* font;
+    SDL_Color colour;
+    int x; // -1: centred in the panel's band
+    int y;
+};
+
+void expectTextOverBackground(const SDL_Rect& area, const std::vector<Text>& texts)
+{
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, f->Rmask,
+                                                 f->Gmask, f->Bmask, 0);
+    ASSERT_NE(expected, nullptr);
+    SDL_LockSurface(expected);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const Rgb c = fixture::backgroundPixel(x, y);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch);
+            row[x] = SDL_MapRGB(expected->format, c.r, c.g, c.b);
+        }
+    SDL_UnlockSurface(expected);
+    for (const auto& t : texts) {
+        SDL_Surface* rendered = TTF_RenderText_Blended(t.font, t.text.c_str(), t.colour);
+        ASSERT_NE(rendered, nullptr);
+        SDL_Rect place{static_cast<Sint16>(t.x >= 0 ? t.x : 315 + (444 - rendered->w) / 2),
+                       static_cast<Sint16>(t.y), 0, 0};
+        SDL_BlitSurface(rendered, nullptr, expected, &place);
+        SDL_FreeSurface(rendered);
+    }
+    int wrong = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            if (!(screenPixel(x, y) == surfacePixel(expected, x, y)) && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(expected);
+}
+
+TEST_F(Play, FindingTheLastPairShowsTheCongratulations)
+{
+    const SDL_Color selected{90, 10, 0, 255};
+    const SDL_Color normal{160, 0, 0, 255};
+    for (int size : {2, 4, 6}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        resetGame();
+        const KnownDeal known = foreseeDeal(size);
+        const int pairs = size * size / 2;
+        int channel = -1;
+
+        std::vector<ScriptStep> steps = startWith(known);
+        const auto [m1, m2] = known.miss();
+        steps.push_back(pressCell(m1));
+        steps.push_back(pressCell(m2));
+        steps.push_back(action([] { pinnedNow += 12; }));
+        steps.push_back(idleEvent());
+        for (std::size_t i = 0; i < known.pairs.size(); ++i) {
+            if (i + 1 == known.pairs.size())
+                steps.push_back(action([&] { channel = nextChannel; }));
+            steps.push_back(pressCell(known.pairs[i].first));
+            steps.push_back(pressCell(known.pairs[i].second));
+            appendIdle(steps, FADE_STEPS);
+        }
+        steps.push_back(action([&] {
+            EXPECT_EQ(game.running, 0);
+            EXPECT_EQ(game.congratsShown, 1);
+            EXPECT_EQ(game.pairsLeft, 0);
+            EXPECT_EQ(game.hits, pairs);
+            EXPECT_EQ(game.misses, 1);
+            EXPECT_EQ(game.elapsedSeconds, 12);
+            const std::vector<std::string> lastTurn = soundsSince(channel);
+            ASSERT_EQ(lastTurn.size(), 4u);
+            EXPECT_EQ(lastTurn[2].substr(0, 3), "hit");
+            EXPECT_EQ(lastTurn[3], "cheering") << "after the hit sound";
+
+            // The board is gone; the panel lies over where it was, and Start is back.
+            expectTextOverBackground(SDL_Rect{300, 0, 500, 500},
+                                     {{"Congratulations!", mediumFont, selected, -1, 50},
+                                      {"You completed in", mediumFont, selected, -1, 110},
+                                      {"12 seconds", mediumFont, selected, -1, 150},
+                                      {"and in", mediumFont, selected, -1, 190},
+                                      {std::to_string(pairs + 1) + " trys", mediumFont, selected, -1, 230},
+                                      {"Total pairs: " + std::to_string(pairs), mediumFont, selected, -1, 290}});
+            expectTextOverBackground(SDL_Rect{100, 420, 200, 55}, {{"Start", largeFont, normal, 105, 425}});
+        }));
+        // A new Start takes the panel away and deals a fresh board of the same size.
+        steps.push_back(pressStartStop());
+        steps.push_back(action([&] {
+            EXPECT_EQ(game.running, 1);
+            EXPECT_EQ(game.congratsShown, 0);
+            EXPECT_EQ(game.pairsLeft, pairs);
+            EXPECT_EQ(game.hits + game.misses, 0);
+            EXPECT_EQ(boardSize, size);
+            for (int x = 0; x < size; ++x)
+                for (int y = 0; y < size; ++y)
+                    EXPECT_EQ(board[x][y].removed, 0);
+        }));
+        runScript(std::move(steps));
+    }
+}
+
+TEST_F(Play, StopWithACardUpTurnsEverythingDown)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const Cell first = known.pairs[0].first;
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(first));
+    steps.push_back(action([] { pinnedNow += 4; }));
+    steps.push_back(idleEvent());
+    int channel = -1;
+    steps.push_back(action([&] {
+        ASSERT_EQ(game.elapsedSeconds, 4);
+        channel = nextChannel;
+    }));
+    steps.push_back(pressStartStop());
+    steps.push_back(action([&] {
+        EXPECT_EQ(soundsSince(channel), std::vector<std::string>{"click2"}) << "the clock goes to 0 without a tick";
+        EXPECT_EQ(game.running, 0);
+        EXPECT_EQ(game.oneCardUp, 0);
+        EXPECT_EQ(game.elapsedSeconds, 0);
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y) {
+                EXPECT_EQ(board[x][y].faceUp, 0);
+                EXPECT_NE(board[x][y].face, 0) << "dealt again";
+            }
+    }));
+    steps.push_back(idleEvent());
+    steps.push_back(action([first] {
+        EXPECT_TRUE(cellShows(first, fixture::coverColour()));
+        // Where the clock showed its 4; Help and Select lie further left in its region.
+        EXPECT_TRUE(screenShowsBackground(650, 500, 150, 100)) << "no clock once stopped";
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Play, PressesDuringAFadeTurnCardsAndANestedPairFadesFirst)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [a1, a2] = known.pairs[0];
+    const auto [b1, b2] = known.pairs[1];
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(a1));
+    steps.push_back(pressCell(a2));
+    // Fade step 1: a press on the fading pair does nothing.
+    steps.push_back(pressCell(a1));
+    // Step 2: a new turn begins.
+    steps.push_back(pressCell(b1));
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.oneCardUp, 1);
+        EXPECT_EQ(game.firstCardX, b1.x);
+        EXPECT_EQ(game.firstCardY, b1.y);
+        EXPECT_TRUE(cellShows(b1, faceColour(known, b1)));
+        EXPECT_EQ(game.pairsLeft, 8);
+    }));
+    // Step 3: its partner; the second pair fades to the end inside this step.
+    steps.push_back(pressCell(b2));
+    appendIdle(steps, FADE_STEPS);
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.pairsLeft, 7) << "the inner fade lowers the count first";
+        EXPECT_EQ(game.hits, 2);
+        EXPECT_EQ(fadeWaits(), 2 + FADE_STEPS + 1);
+        EXPECT_TRUE(cellShowsBackground(b1));
+        EXPECT_TRUE(cellShowsBackground(b2));
+    }));
+    // The outer fade's remaining steps.
+    appendIdle(steps, FADE_STEPS - 3);
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.pairsLeft, 6);
+        EXPECT_EQ(fadeWaits(), 2 * FADE_STEPS);
+        EXPECT_TRUE(cellShowsBackground(a1));
+        EXPECT_TRUE(cellShowsBackground(a2));
+        EXPECT_EQ(game.running, 1);
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Play, TheLastPairFoundInsideAFadeCompletesTheGame)
+{
+    const KnownDeal known = foreseeDeal(2);
+    const auto [a1, a2] = known.pairs[0];
+    const auto [b1, b2] = known.pairs[1];
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(a1));
+    steps.push_back(pressCell(a2));
+    steps.push_back(pressCell(b1));
+    steps.push_back(pressCell(b2));
+    appendIdle(steps, FADE_STEPS);
+    steps.push_back(action([] {
+        EXPECT_EQ(game.pairsLeft, 1);
+        EXPECT_EQ(game.running, 1) << "the outer pair is still on the count";
+    }));
+    appendIdle(steps, FADE_STEPS - 2);
+    steps.push_back(action([] {
+        EXPECT_EQ(game.pairsLeft, 0);
+        EXPECT_EQ(game.running, 0);
+        EXPECT_EQ(game.congratsShown, 1);
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Play, AStopDuringAFadeDealsANewBoardThatTheFadeFinishesOver)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [a1, a2] = known.pairs[0];
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(a1));
+    steps.push_back(pressCell(a2));
+    steps.push_back(pressStartStop()); // fade step 1
+    steps.push_back(action([&] {
+        EXPECT_EQ(game.running, 0);
+        EXPECT_EQ(game.pairsLeft, 8);
+        EXPECT_EQ(game.hits, 0) << "the Stop zeroes the counters";
+        expectBoardDealtFaceDown(known); // the same second deals the same board
+    }));
+    appendIdle(steps, FADE_STEPS - 1);
+    steps.push_back(action([&] {
+        EXPECT_EQ(fadeWaits(), FADE_STEPS) << "the fade ran to its end";
+        EXPECT_EQ(game.running, 0);
+        EXPECT_EQ(game.pairsLeft, 7) << "the outer hit lowers the new deal's count";
+        expectBoardDealtFaceDown(known);
+        // Its full redraw shows the new board: covers where the pair faded.
+        EXPECT_TRUE(cellShows(a1, fixture::coverColour()));
+        EXPECT_TRUE(cellShows(a2, fixture::coverColour()));
+    }));
+    // Stopped: a press on the board turns nothing.
+    steps.push_back(pressCell(a1));
+    steps.push_back(action([&] {
+        EXPECT_EQ(board[a1.x][a1.y].faceUp, 0);
+        EXPECT_EQ(game.oneCardUp, 0);
+    }));
+    runScript(std::move(steps));
+}
+
+} // namespace
