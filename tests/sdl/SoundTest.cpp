@@ -1,0 +1,248 @@
+// Sound effects on the eight mixer channels and the three-step volume control, watched
+// through the mixer itself and through the screen.
+#include "support/GameHarness.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/Sound.h"
+#include "game/model/Board.h"
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+// The fixture's effects are 1.5 s long, so everything started in a test still plays when the
+// test looks at the channels.
+std::array<Mix_Chunk*, 11> allSounds()
+{
+    return {game.flipSound, game.hitSound,  game.hit2Sound,     game.hit3Sound,  game.missSound, game.miss2Sound,
+            game.miss3Sound, game.tickSound, game.cheeringSound, game.clickSound, game.click2Sound};
+}
+
+// Puts a global back when the test leaves, also when an assertion ends it early.
+struct RestoreInt {
+    int& value;
+    int saved;
+    explicit RestoreInt(int& v) : value(v), saved(v) {}
+    ~RestoreInt() { value = saved; }
+};
+
+// Pictures with an alpha channel go through SDL's blender, which may miss an opaque colour
+// by one step per channel.
+bool screenIsNearly(int x, int y, int w, int h, Rgb colour)
+{
+    auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const Rgb p = screenPixel(i, j);
+            if (!near(p.r, colour.r) || !near(p.g, colour.g) || !near(p.b, colour.b))
+                return false;
+        }
+    return true;
+}
+
+void fillScreenWithBackground() { SDL_BlitSurface(background, nullptr, screen, nullptr); }
+
+enum VolumePicture { HIGH, MEDIUM, LOW };
+
+// The fixture's three volume pictures differ in size and colour, so the picture in
+// volumeIcon tells which file was loaded.
+void expectVolumePicture(VolumePicture picture)
+{
+    ASSERT_NE(volumeIcon, nullptr);
+    EXPECT_EQ(volumeIcon->w, fixture::VOLUME_SIZES[picture][0]);
+    EXPECT_EQ(volumeIcon->h, fixture::VOLUME_SIZES[picture][1]);
+    EXPECT_EQ(surfacePixel(volumeIcon, 0, 0), fixture::volumeColour(picture));
+}
+
+void expectMixerVolumeEverywhere(int expected)
+{
+    for (int channel = 0; channel < MIXER_CHANNELS; ++channel)
+        EXPECT_EQ(Mix_Volume(channel, -1), expected) << "channel " << channel;
+}
+
+} // namespace
+
+class SoundTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        ASSERT_EQ(audioUnavailable, 0) << "the dummy audio driver should open the mixer";
+        for (Mix_Chunk* sound : allSounds())
+            ASSERT_NE(sound, nullptr);
+        ASSERT_EQ(Mix_Playing(-1), 0);
+    }
+};
+
+TEST_F(SoundTest, EffectsTakeTheChannelsInStrictRotation)
+{
+    const auto sounds = allSounds();
+
+    playSound(sounds[0]);
+    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_EQ(Mix_GetChunk(0), sounds[0]);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the first effect plays on channel 0 only";
+
+    for (int i = 1; i < 8; ++i)
+        playSound(sounds[static_cast<std::size_t>(i)]);
+    for (int channel = 0; channel < 8; ++channel) {
+        EXPECT_TRUE(Mix_Playing(channel)) << "channel " << channel;
+        EXPECT_EQ(Mix_GetChunk(channel), sounds[static_cast<std::size_t>(channel)]) << "channel " << channel;
+    }
+
+    // The ninth effect goes back to channel 0 and cuts off the first, which still plays.
+    playSound(sounds[8]);
+    EXPECT_EQ(Mix_GetChunk(0), sounds[8]);
+    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_EQ(Mix_GetChunk(1), sounds[1]);
+
+    playSound(sounds[9]);
+    EXPECT_EQ(Mix_GetChunk(1), sounds[9]);
+    EXPECT_EQ(Mix_GetChunk(2), sounds[2]);
+}
+
+TEST_F(SoundTest, NullSoundPlaysNothingAndKeepsTheRotation)
+{
+    const auto sounds = allSounds();
+    playSound(sounds[0]);
+    playSound(sounds[1]);
+    playSound(sounds[2]);
+
+    playSound(nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_FALSE(Mix_Playing(3));
+
+    playSound(sounds[4]);
+    EXPECT_TRUE(Mix_Playing(3));
+    EXPECT_EQ(Mix_GetChunk(3), sounds[4]) << "the null sound must not use up channel 3";
+    EXPECT_FALSE(Mix_Playing(4));
+}
+
+TEST_F(SoundTest, WithoutMixerNothingPlaysAndTheRotationStays)
+{
+    const auto sounds = allSounds();
+    playSound(sounds[0]);
+    {
+        RestoreInt restore(audioUnavailable);
+        audioUnavailable = 1;
+        playSound(sounds[5]);
+        playSound(sounds[6]);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FALSE(Mix_Playing(1));
+
+    playSound(sounds[7]);
+    EXPECT_EQ(Mix_GetChunk(1), sounds[7]) << "effects skipped without a mixer must not move the rotation";
+}
+
+TEST_F(SoundTest, LevelReachesTheMixerOnEveryChannel)
+{
+    struct Case {
+        int level;
+        int mixerVolume;
+    };
+    // The mixer's scale ends at 128; 230 is clamped there, and the lowest level is not silent.
+    const Case cases[] = {{230, 128}, {1, 1}, {50, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Mix_Volume(-1, 77);
+        setVolume(c.level);
+        expectMixerVolumeEverywhere(c.mixerVolume);
+    }
+}
+
+TEST_F(SoundTest, SetVolumeWithoutMixerLeavesTheMixerAlone)
+{
+    Mix_Volume(-1, 77);
+    RestoreInt restore(audioUnavailable);
+    audioUnavailable = 1;
+    setVolume(1);
+    expectMixerVolumeEverywhere(77);
+}
+
+TEST_F(SoundTest, CycleStepsHighMediumLowAndBackToHigh)
+{
+    struct Step {
+        int storedLevel;
+        int mixerVolume;
+        VolumePicture picture;
+    };
+    const Step steps[] = {{50, 50, MEDIUM}, {1, 1, LOW}, {230, 128, HIGH}};
+    ASSERT_EQ(volume, 230);
+    expectVolumePicture(HIGH);
+    for (const Step& step : steps) {
+        SCOPED_TRACE("towards level " + std::to_string(step.storedLevel));
+        cycleVolume();
+        EXPECT_EQ(volume, step.storedLevel) << "the stored level is the table's, not the mixer's";
+        expectMixerVolumeEverywhere(step.mixerVolume);
+        expectVolumePicture(step.picture);
+    }
+}
+
+TEST_F(SoundTest, CycleWithoutMixerStillSwapsThePictures)
+{
+    Mix_Volume(-1, 77);
+    RestoreInt restore(audioUnavailable);
+    audioUnavailable = 1;
+    const VolumePicture pictures[] = {MEDIUM, LOW, HIGH};
+    const int levels[] = {50, 1, 230};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("cycle " + std::to_string(i + 1));
+        cycleVolume();
+        EXPECT_EQ(volume, levels[i]);
+        expectVolumePicture(pictures[i]);
+        expectMixerVolumeEverywhere(77);
+    }
+}
+
+TEST_F(SoundTest, CycleDrawsNothing)
+{
+    fillScreenWithBackground();
+    cycleVolume();
+    EXPECT_TRUE(screenShowsBackground(0, 0, 800, 600)) << "the new picture shows only with the next full redraw";
+}
+
+TEST_F(SoundTest, VolumePictureIsDrawnAt140And40WhateverItsSize)
+{
+    for (VolumePicture picture : {HIGH, MEDIUM, LOW}) {
+        SCOPED_TRACE("picture " + std::to_string(picture));
+        expectVolumePicture(picture);
+        const int w = fixture::VOLUME_SIZES[picture][0];
+        const int h = fixture::VOLUME_SIZES[picture][1];
+        fillScreenWithBackground();
+        drawVolumeIcon();
+        EXPECT_TRUE(screenIsNearly(140, 40, w, h, fixture::volumeColour(picture)));
+        EXPECT_TRUE(screenShowsBackground(139, 39, w + 2, 1)) << "row above";
+        EXPECT_TRUE(screenShowsBackground(139, 40 + h, w + 2, 1)) << "row below";
+        EXPECT_TRUE(screenShowsBackground(139, 40, 1, h)) << "column left";
+        EXPECT_TRUE(screenShowsBackground(140 + w, 40, 1, h)) << "column right";
+        cycleVolume();
+    }
+}
+
+TEST_F(SoundTest, FailedVolumeBlitIsReportedAndDrawingGoesOn)
+{
+    fillScreenWithBackground();
+    SDL_LockSurface(screen); // SDL refuses to blit onto a locked surface
+    testing::internal::CaptureStderr();
+    drawVolumeIcon();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    SDL_UnlockSurface(screen);
+    EXPECT_EQ(errors, "BrovikEngine Error: A blit failed.\n");
+    EXPECT_TRUE(screenShowsBackground(140, 40, 60, 50));
+}
+
+TEST_F(SoundTest, MissingLevelPictureEndsTheProgram)
+{
+    // The child process of a death test has its own fixture tree, so removing the file there
+    // leaves this process's tree whole.
+    EXPECT_EXIT(
+        {
+            fixtureTree().remove("pics/sound_medium.png");
+            cycleVolume();
+        },
+        ::testing::ExitedWithCode(1), "BrovikEngine Error: Unable to load: pics/sound_medium.png");
+}
