@@ -1,0 +1,156 @@
+// The modal screens' tables without SDL: the help text and paging limits, and which button
+// or picture row a point on the help or selection screen lands on.
+#include "game/model/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Written out in full so that a stray edit to a line, a lost trailing space or a blank line
+// that turned empty shows up here.
+const char* const expectedHelpText[] = {
+    "Objective:",
+    "  Click on an icon to see what is",
+    "behind it, then click on another",
+    "to reveal what it is hiding.",
+    "Remember what you see and try",
+    "to find all the matching pairs as ",
+    "quickly as possible.",
+    " ",
+    "Board sizes:",
+    "  There are three board sizes to",
+    "choose from depending on your",
+    "skill level. To change the size",
+    "click on the Small, Medium or",
+    "Large buttons on the side.",
+    " ",
+    "Icons Sets:",
+    "  There are also three icon sets",
+    "to choose from. To change the",
+    "icon set click on Select at the",
+    "bottom of your screen and",
+    "choose which set you wish to",
+    "play with.",
+    " ",
+    "Volume:",
+    "  To adjust the sound volume",
+    "click on the speaker icon at",
+    "the top of the screen to toggle",
+    "between the high, low and off",
+    "settings.",
+    " ",
+    "Hot keys:",
+    "e - Select",
+    "f - Toggle full screen mode",
+    "h - Help",
+    "s - Start a new game",
+    "q - Quit",
+    "v - Toggle volume settings",
+};
+
+TEST(HelpText, HoldsEveryLineExactly)
+{
+    ASSERT_EQ(HELP_LINE_COUNT, 37);
+    ASSERT_EQ(sizeof expectedHelpText / sizeof expectedHelpText[0], 37u);
+    for (int k = 0; k < HELP_LINE_COUNT; ++k) {
+        ASSERT_NE(helpText[k], nullptr) << "line " << k;
+        EXPECT_EQ(std::string(helpText[k]), expectedHelpText[k]) << "line " << k;
+    }
+}
+
+TEST(HelpText, BlankLinesAreASingleSpaceAndLineFiveKeepsItsTrailingSpace)
+{
+    // An empty string would render no text at all; a single space renders a blank line.
+    for (int k : {7, 14, 22, 29})
+        EXPECT_EQ(std::string(helpText[k]), " ") << "line " << k;
+    const std::string five = helpText[5];
+    ASSERT_FALSE(five.empty());
+    EXPECT_EQ(five.back(), ' ');
+}
+
+TEST(HelpText, PagingShowsThirteenLinesAndStopsWithTheLastLineAtTheBottom)
+{
+    EXPECT_EQ(HELP_VISIBLE_LINES, 13);
+    EXPECT_EQ(HELP_MAX_FIRST_LINE, 24);
+    // The last page must end exactly on the last line: no line past the table is ever read.
+    EXPECT_EQ(HELP_MAX_FIRST_LINE + HELP_VISIBLE_LINES, HELP_LINE_COUNT);
+}
+
+// Which help button a press or motion lands on: 0 Prev, 1 Close, 2 Next, -1 none.
+struct HelpPoint {
+    int x, y;
+    int expected;
+};
+
+int helpButtonAt(int x, int y)
+{
+    const ModalLabel* label = findHelpButton(x, y);
+    return label ? static_cast<int>(label - helpButtons) : -1;
+}
+
+TEST(HelpButtons, TakeTheirAreasWithInclusiveBounds)
+{
+    constexpr int prev = static_cast<int>(HelpButton::Prev);
+    constexpr int close = static_cast<int>(HelpButton::Close);
+    constexpr int next = static_cast<int>(HelpButton::Next);
+    const HelpPoint cases[] = {
+        // Prev: x 318..416, y 446..474.
+        {318, 446, prev},
+        {416, 474, prev},
+        {318, 474, prev},
+        {416, 446, prev},
+        {317, 460, -1},
+        {417, 460, -1},
+        {350, 445, -1},
+        {350, 475, -1},
+        // Close: x 471..583.
+        {471, 446, close},
+        {583, 474, close},
+        {470, 460, -1},
+        {584, 460, -1},
+        {500, 445, -1},
+        {500, 475, -1},
+        // Next: x 642..740.
+        {642, 446, next},
+        {740, 474, next},
+        {641, 460, -1},
+        {741, 460, -1},
+        {700, 445, -1},
+        {700, 475, -1},
+        // Between the buttons.
+        {440, 460, -1},
+        {610, 460, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(helpButtonAt(c.x, c.y), c.expected) << "at (" << c.x << ", " << c.y << ")";
+}
+
+struct SelectionPoint {
+    int x, y;
+    int set;    // the row chosen, -1 for none
+    bool close; // on the Close button
+};
+
+TEST(IconSetAreas, RowsAndCloseTakeTheirAreasWithInclusiveBounds)
+{
+    const SelectionPoint cases[] = {
+        {471, 446, -1, true},  {583, 474, -1, true},  {471, 474, -1, true},  {583, 446, -1, true},
+        {470, 460, -1, false}, {584, 460, -1, false}, {500, 445, -1, false}, {500, 475, -1, false},
+        {347, 59, 0, false},   {545, 121, 0, false},  {347, 121, 0, false},  {545, 59, 0, false},
+        {346, 100, -1, false}, {546, 100, -1, false}, {400, 58, -1, false},  {400, 122, -1, false},
+        {400, 166, -1, false}, {400, 210, -1, false}, {400, 211, 1, false},  {400, 273, 1, false},
+        {347, 240, 1, false},  {545, 240, 1, false},  {346, 240, -1, false}, {546, 240, -1, false},
+        {400, 274, -1, false}, {400, 360, -1, false}, {400, 361, 2, false},  {400, 423, 2, false},
+        {347, 400, 2, false},  {545, 400, 2, false},  {346, 400, -1, false}, {546, 400, -1, false},
+        {400, 424, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(findSampleRow(c.x, c.y), c.set);
+        EXPECT_EQ(iconSetClose.area.contains(c.x, c.y), c.close);
+    }
+}
+
+} // namespace
