@@ -1,4 +1,7 @@
 // BrovikEngine start-up, shutdown, loaders and the error reporter.
+
+// A null name handed to a setter must abort in release builds too, so assertions stay on here.
+#undef NDEBUG
 #include "engine/BrovikEngine.h"
 
 #include "engine/Logo.h"
