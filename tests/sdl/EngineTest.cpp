@@ -210,8 +210,19 @@ TEST_F(EngineStartTest, SettersKeepTheirOwnCopyOfTheName)
 
 TEST_F(EngineStartTest, NullNameFailsTheAssertion)
 {
-    EXPECT_EXIT(engineSetCaption(nullptr), ::testing::KilledBySignal(SIGABRT), "BrovikEngine.*name");
-    EXPECT_EXIT(engineSetBackground(nullptr), ::testing::KilledBySignal(SIGABRT), "BrovikEngine.*name");
+    // An aborted child runs no destructors, so it clears its own data tree first.
+    EXPECT_EXIT(
+        {
+            removeTree(fixtureTree().root());
+            engineSetCaption(nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "BrovikEngine.*name");
+    EXPECT_EXIT(
+        {
+            removeTree(fixtureTree().root());
+            engineSetBackground(nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "BrovikEngine.*name");
 }
 
 TEST_F(EngineStartTest, QuitEndsWithStatusOneWhateverSurfacesAreLeft)
