@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Sets the dummy drivers, starts the engine in the fixture tree and loads every asset.
@@ -48,6 +49,12 @@ struct ScriptExhausted {};
 struct ScriptStep {
     ScriptStep(const SDL_Event& e) : event(e), isEvent(true) {}
     ScriptStep(std::function<void()> a) : action(std::move(a)), isEvent(false) {}
+    // Lets a bare lambda stand in a braced list of steps.
+    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, SDL_Event> &&
+                                                     !std::is_same_v<std::decay_t<F>, std::function<void()>>>>
+    ScriptStep(F f) : action(std::move(f)), isEvent(false)
+    {
+    }
     SDL_Event event{};
     std::function<void()> action;
     bool isEvent;
