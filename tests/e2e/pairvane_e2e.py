@@ -4,7 +4,8 @@ Each test gets its own Xvfb (a free display picked by the server itself, no TCP)
 temporary directory and its own copy of a data tree, so test files run in parallel. The
 game is driven with xdotool (real pointer motion and button presses, keys sent to its
 window) and read back through screenshots of the X server (ImageMagick's `import`, decoded
-with PIL). Run with Debian's /usr/bin/python3, which sees python3-pil.
+with PIL). Waits poll the screen for a condition with a generous timeout. Run with
+Debian's /usr/bin/python3, which sees python3-pil.
 
 Environment (CTest sets it, see CMakeLists.txt):
     PAIRVANE_BINARY      the built game
@@ -64,13 +65,17 @@ GameTestCase(unittest.TestCase) one X server and temporary directory per test;
     .start_game(data_dir=None, audio="dummy") -> Game showing its main screen,
     .assertEndsWithStatus1(game)
 save_main_screen(path)          screenshot of the main screen with the real data, for the
-                                README; also `python3 pairvane_e2e.py --main-screen OUT.png`.
+                                README; also `python3 pairvane_e2e.py --main-screen OUT.png`
+                                and the CMake target main_screenshot, which writes
+                                <build>/pairvane-main-screen.png.
 """
 
+import ctypes
 import io
 import os
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -86,6 +91,7 @@ WINDOW_W, WINDOW_H = 800, 600
 # Generous: the machine may be busy with a parallel build and other tests.
 WAIT = 20.0
 POLL = 0.05
+MAX_POLL = 0.4
 
 # Off the window, so starting the game does not put the pointer over a control.
 PARKED_POINTER = (SCREEN_W - 10, SCREEN_H - 10)
@@ -121,16 +127,29 @@ def send_close_path():
     return _env_path("PAIRVANE_SEND_CLOSE")
 
 
+def _die_with_parent():
+    """Runs in a child before exec: a killed test run takes its X server and game along
+    instead of leaving them behind."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+PR_SET_PDEATHSIG = 1
+
+
 def wait_until(condition, what, timeout=WAIT):
-    """Polls condition() until it returns something true and returns that."""
+    """Polls condition() until it returns something true and returns that. The pause
+    between polls grows, so a long wait leaves the processor to the game."""
     deadline = time.monotonic() + timeout
+    pause = POLL
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(POLL)
+        time.sleep(pause)
+        pause = min(pause * 1.5, MAX_POLL)
 
 
 # ---------------------------------------------------------------------------------------
@@ -150,7 +169,7 @@ class XServer:
                 ["Xvfb", "-displayfd", str(ready_write), "-nolisten", "tcp", "-noreset",
                  "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"],
                 pass_fds=(ready_write,), stdout=self.log, stderr=self.log,
-                stdin=subprocess.DEVNULL)
+                stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
             os.close(ready_write)
             ready_write = None
             number = b""
@@ -194,7 +213,10 @@ class XServer:
         return result.stdout.decode(errors="replace")
 
     def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(),
+        # 8-bit PPM: three times quicker than PNG, which matters in polling loops (a 16-bit
+        # one would go through PIL's slow decoder).
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env(),
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=WAIT, check=True).stdout
         return Image.open(io.BytesIO(data)).convert("RGB")
@@ -427,7 +449,8 @@ class Game:
             env["SDL_AUDIODRIVER"] = self.audio
         with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
             self.process = subprocess.Popen([binary_path()], cwd=self.data_dir, env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                            preexec_fn=_die_with_parent)
         return self
 
     def start(self, wait_drawn=True):

@@ -54,8 +54,9 @@ def ink_alike(a, b):
 
 
 def open_by_button(place, label_box):
-    """Opens a screen with the mouse: the pointer first lights the button, then presses
-    it. Returns the main screen as it was just before the press."""
+    """Opening a screen with the mouse, in three parts: a step that lights the button
+    under the pointer and returns the main screen as it then looks, the press, and the
+    box of the button's label."""
     def prepare(game):
         game.move(*place)
         return game.wait_shot(lambda shot: has_colour_near(shot, label_box, HOVER_COLOUR),
@@ -64,6 +65,7 @@ def open_by_button(place, label_box):
 
 
 def open_by_key(key):
+    """Opening a screen with a hot key: nothing lights up before."""
     return (lambda game: game.shot()), lambda game: game.key(key), None
 
 
@@ -162,6 +164,7 @@ class ClockWhileOpenTest(GameTestCase):
                 while time.monotonic() - opened_at < 3.5:
                     self.assertTrue(crop_equal(game.shot(), frozen, CLOCK_BOX),
                                     "the clock moved under the open screen")
+                    time.sleep(0.2)
                 # The screen still answers, and the clock still has not moved.
                 game.move(*CLOSE)
                 lit = game.wait_shot(lambda shot: has_colour_near(shot, CLOSE_LABEL_BOX,
