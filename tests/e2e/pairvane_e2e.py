@@ -61,7 +61,8 @@ Image helpers on PIL images and boxes (left, top, right, bottom), right/bottom e
     over_background(background, picture, at) (alpha blend), dim(image) (the modal shade).
 GameTestCase(unittest.TestCase) one X server and temporary directory per test;
     .real_tree(missing=(), replace=None), .fixture_tree(),
-    .new_game(data_dir=None, audio="dummy") -> Game not started (default: real tree copy),
+    .new_game(data_dir=None, audio="dummy") -> Game not started (default: real tree copy);
+                                it first ends the test's previous game, one window at a time,
     .start_game(data_dir=None, audio="dummy") -> Game showing its main screen,
     .assertEndsWithStatus1(game)
 save_main_screen(path)          screenshot of the main screen with the real data, for the
