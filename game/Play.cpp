@@ -57,9 +57,13 @@ int handleBoardClick(int x, int y)
         first.removed = 1;
         second.removed = 1;
         vanishPair(game.firstCardX, game.firstCardY, game.secondCardX, game.secondCardY);
-        game.pairsLeft -= 1;
-        if (game.pairsLeft == 0)
-            completeGame();
+        // A fade outlives a Stop and lowers the next deal's count; if that deal was played
+        // to its end meanwhile, the count stays at zero instead of going below.
+        if (game.pairsLeft > 0) {
+            game.pairsLeft -= 1;
+            if (game.pairsLeft == 0)
+                completeGame();
+        }
         drawMainScreen();
         return 1;
     }
