@@ -1,0 +1,491 @@
+// The real game in copies of the shipped data with one file damaged: every one of the 119
+// files missing, empty, cut in half and replaced by random bytes. A picture or the font ends
+// the game with one line naming it; a sound leaves its effect silent and the game starts.
+// Also: data directories that cannot be read, and the volume pictures, which are only read
+// when the volume changes.
+#include "robustness/ChildRuns.h"
+#include "robustness/ScriptedTour.h"
+#include "support/FixtureTree.h"
+#include "support/GameHarness.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/Sound.h"
+#include "game/model/Board.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { Missing, Empty, CutInHalf, RandomBytes };
+
+const char* nameOf(Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing: return "Missing";
+    case Damage::Empty: return "Empty";
+    case Damage::CutInHalf: return "CutInHalf";
+    case Damage::RandomBytes: return "RandomBytes";
+    }
+    return "?";
+}
+
+void PrintTo(Damage damage, std::ostream* os) { *os << nameOf(damage); }
+
+// The random bytes of each file are the same on every run: the seed is fixed per file.
+std::string randomBytes(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// Damages `relative` inside the tree at `root`; returns what is left of it (empty if missing).
+std::string damage(const std::string& root, const std::string& relative, Damage how, std::uint32_t seed)
+{
+    const std::string path = root + "/" + relative;
+    const std::string whole = readFile(path);
+    std::string left;
+    switch (how) {
+    case Damage::Missing: fs::remove(path); return left;
+    case Damage::Empty: break;
+    case Damage::CutInHalf: left = whole.substr(0, whole.size() / 2); break;
+    case Damage::RandomBytes: left = randomBytes(whole.size(), seed); break;
+    }
+    writeFile(path, left);
+    return left;
+}
+
+bool isSound(const std::string& relative) { return relative.rfind("sounds/", 0) == 0; }
+
+bool isPng(const std::string& relative)
+{
+    return relative.size() > 4 && relative.compare(relative.size() - 4, 4, ".png") == 0;
+}
+
+// Read only when the volume steps down to them, never at start-up.
+bool isLaterVolumePicture(const std::string& relative)
+{
+    return relative == "pics/sound_medium.png" || relative == "pics/sound_low.png";
+}
+
+// Where the three header packets of an Ogg Vorbis stream end, or 0 if the bytes stop before
+// that. The mixer loads a stream cut anywhere after its headers, as the part that is left.
+std::size_t vorbisHeadersEnd(const std::string& bytes)
+{
+    std::size_t at = 0;
+    int packets = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const std::size_t segments = static_cast<unsigned char>(bytes[at + 26]);
+        if (at + 27 + segments > bytes.size())
+            return 0;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const unsigned lacing = static_cast<unsigned char>(bytes[at + 27 + i]);
+            body += lacing;
+            packets += lacing < 255; // a lacing value below 255 ends a packet
+        }
+        at += 27 + segments + body;
+        if (at > bytes.size())
+            return 0;
+        if (packets >= 3)
+            return at;
+    }
+    return 0;
+}
+
+bool vorbisSurvivesCut(const std::string& left) { return vorbisHeadersEnd(left) != 0; }
+
+// Where a PNG's image data ends: everything after it is the end marker.
+std::size_t pngImageDataEnd(const std::string& bytes)
+{
+    std::size_t at = 8, end = 0;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t length = (std::size_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        if (bytes.compare(at + 4, 4, "IDAT") == 0)
+            end = at + 12 + length;
+        at += 12 + length;
+    }
+    return end;
+}
+
+// A cut picture is cut inside its image data: libpng reports the damage with a line of its
+// own ("libpng error: ...") before the loader gives up, and only then.
+::testing::AssertionResult endsWithTheLoaderLine(const std::string& err, const std::string& relative,
+                                                 Damage how)
+{
+    const std::vector<std::string> all = lines(err);
+    if (all.empty() || all.back() != unableToLoad(relative))
+        return ::testing::AssertionFailure() << "the last line is not the loader's: " << err;
+    const bool libraryLineExpected = how == Damage::CutInHalf && isPng(relative);
+    const std::size_t expectedLines = libraryLineExpected ? 2 : 1;
+    if (all.size() != expectedLines)
+        return ::testing::AssertionFailure() << "expected " << expectedLines << " line(s): " << err;
+    if (libraryLineExpected && all.front().rfind("libpng error: ", 0) != 0)
+        return ::testing::AssertionFailure() << "the line before the loader's is not libpng's: " << err;
+    return ::testing::AssertionSuccess();
+}
+
+struct DamagedRun {
+    std::string relative;
+    std::string left; // the damaged file as the game found it
+    StartUp run;
+    std::string failure; // a problem running the case at all
+};
+
+constexpr int WORKERS = 4;
+
+// Each case starts a whole game process, so they run side by side.
+std::vector<DamagedRun> runEveryFileDamaged(Damage how)
+{
+    const std::vector<std::string>& files = dataFiles();
+    std::vector<DamagedRun> runs(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) {
+            DamagedRun& r = runs[i];
+            r.relative = files[i];
+            try {
+                DataCopy copy;
+                r.left = damage(copy.root(), r.relative, how, 20'240'611u + static_cast<std::uint32_t>(i));
+                r.run = runUntilStarted(PAIRVANE_BINARY, dummyDriversIn(copy.root()));
+            } catch (const std::exception& e) {
+                r.failure = e.what();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < WORKERS; ++w)
+        workers.emplace_back(work);
+    for (auto& worker : workers)
+        worker.join();
+    return runs;
+}
+
+// One case's checks; a failed assertion here ends only this case.
+void expectOutcome(const DamagedRun& r, Damage how)
+{
+    SCOPED_TRACE(r.relative + " " + nameOf(how));
+    ASSERT_EQ(r.failure, "");
+    const StartUp& run = r.run;
+    if (isSound(r.relative) || isLaterVolumePicture(r.relative)) {
+        ASSERT_TRUE(run.started) << "stdout: " << run.out << "\nstderr: " << run.err;
+        EXPECT_EQ(run.out, ALL_THREE_LINES);
+        const bool named = isSound(r.relative) && !(how == Damage::CutInHalf && vorbisSurvivesCut(r.left));
+        EXPECT_EQ(run.err, named ? couldNotLoadSound(r.relative) : "");
+        return;
+    }
+    ASSERT_FALSE(run.started) << "stderr: " << run.err;
+    if (how == Damage::CutInHalf && isPng(r.relative)) {
+        const std::string whole = readFile(std::string(PAIRVANE_DATA_DIR) + "/" + r.relative);
+        ASSERT_LT(r.left.size(), pngImageDataEnd(whole)) << "the cut keeps the whole picture";
+    }
+    EXPECT_FALSE(run.ended.timedOut);
+    EXPECT_TRUE(run.ended.exited) << "ended by signal " << run.ended.signal;
+    EXPECT_EQ(run.ended.exitStatus, 1);
+    EXPECT_EQ(run.out, FIRST_TWO_LINES);
+    EXPECT_TRUE(endsWithTheLoaderLine(run.err, r.relative, how));
+}
+
+class EveryFileDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(EveryFileDamaged, PicturesAndFontEndTheGameSoundsGoSilent)
+{
+    for (const DamagedRun& r : runEveryFileDamaged(GetParam()))
+        expectOutcome(r, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, EveryFileDamaged,
+                         ::testing::Values(Damage::Missing, Damage::Empty, Damage::CutInHalf,
+                                           Damage::RandomBytes),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// The volume pictures are read when the level steps down to them: the game plays until then,
+// and that step ends it the way a missing picture at start-up does.
+struct VolumeCase {
+    const char* relative;
+    int presses; // v presses until the picture is read
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.relative; }
+
+ProcessResult pressVolume(const std::string& root, int presses)
+{
+    ProcessOptions options = dummyDriversIn(root);
+    options.arguments = {"volume", std::to_string(presses)};
+    return runProcess(PAIRVANE_SCRIPTED, options, CHILD_LIMIT);
+}
+
+class VolumePictureDamaged : public ::testing::TestWithParam<std::tuple<VolumeCase, Damage>> {};
+
+TEST_P(VolumePictureDamaged, TheStepThatReadsItEndsTheGame)
+{
+    const auto& [picture, how] = GetParam();
+    DataCopy copy;
+    damage(copy.root(), picture.relative, how, 7);
+
+    // One press short of the picture the game goes on; the press that reads it ends the game.
+    const ProcessResult before = pressVolume(copy.root(), picture.presses - 1);
+    EXPECT_EQ(before.exitStatus, 1);
+    EXPECT_EQ(before.out, ALL_THREE_LINES + "volume cycles: " + std::to_string(picture.presses - 1) + "\n");
+    EXPECT_EQ(before.err, "");
+
+    const ProcessResult result = pressVolume(copy.root(), picture.presses);
+    EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, ALL_THREE_LINES);
+    EXPECT_TRUE(endsWithTheLoaderLine(result.err, picture.relative, how));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, VolumePictureDamaged,
+                         ::testing::Combine(::testing::Values(VolumeCase{"pics/sound_medium.png", 1},
+                                                              VolumeCase{"pics/sound_low.png", 2}),
+                                            ::testing::Values(Damage::Missing, Damage::Empty,
+                                                              Damage::CutInHalf, Damage::RandomBytes)),
+                         [](const auto& info) {
+                             const std::string file = std::get<0>(info.param).presses == 1 ? "Medium" : "Low";
+                             return file + nameOf(std::get<1>(info.param));
+                         });
+
+// With every sound damaged at once the whole tour still plays: the effects that no longer
+// load are silent, each named once at start-up.
+class EverySoundDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(EverySoundDamaged, TheTourPlaysThroughWithTheRest)
+{
+    const Damage how = GetParam();
+    DataCopy copy;
+    int loaded = 0;
+    std::string expectedErr;
+    const std::vector<std::string>& files = dataFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!isSound(files[i]))
+            continue;
+        const std::string left = damage(copy.root(), files[i], how, 99u + static_cast<std::uint32_t>(i));
+        if (how == Damage::CutInHalf && vorbisSurvivesCut(left))
+            ++loaded;
+        else
+            expectedErr += couldNotLoadSound(files[i]);
+    }
+    ProcessOptions options = dummyDriversIn(copy.root());
+    options.arguments = {"tour"};
+
+    const ProcessResult result = runProcess(PAIRVANE_SCRIPTED, options, CHILD_LIMIT);
+
+    EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(result.out, tourOutput(loaded));
+    EXPECT_EQ(result.err, expectedErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, EverySoundDamaged,
+                         ::testing::Values(Damage::Missing, Damage::Empty, Damage::CutInHalf,
+                                           Damage::RandomBytes),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// A cut sound either keeps its stream headers and loads as the beginning of the whole sound
+// (nothing at all when only the headers are left), or loses them and does not load.
+class CutSound : public GameTest {};
+
+TEST_F(CutSound, EverySoundCutInHalfLoadsAsItsBeginningOrNotAtAll)
+{
+    DataCopy copy;
+    for (const std::string& relative : dataFiles()) {
+        if (!isSound(relative))
+            continue;
+        SCOPED_TRACE(relative);
+        Mix_Chunk* whole = loadSound(copy.path(relative).c_str());
+        ASSERT_NE(whole, nullptr);
+        const std::string left = damage(copy.root(), relative, Damage::CutInHalf, 0);
+        Mix_Chunk* half = loadSound(copy.path(relative).c_str());
+        if (!vorbisSurvivesCut(left)) {
+            EXPECT_EQ(half, nullptr);
+        } else {
+            ASSERT_NE(half, nullptr);
+            EXPECT_LT(half->alen, whole->alen);
+            // The first quarter of what is left is the start of the whole sound, sample for sample.
+            EXPECT_EQ(std::memcmp(half->abuf, whole->abuf, half->alen / 4), 0);
+            Mix_FreeChunk(half);
+        }
+        Mix_FreeChunk(whole);
+    }
+}
+
+enum class Left { Nothing, EmptySound, ShorterSound };
+
+struct Cut {
+    const char* name;
+    std::function<std::size_t(const std::string& whole)> at;
+    Left left;
+};
+
+void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
+
+class CheeringCut : public GameTest, public ::testing::WithParamInterface<Cut> {};
+
+// The cheering is the longest sound: cut around its headers and in its middle.
+TEST_P(CheeringCut, LoadsOnceItsHeadersAreWholeAndPlaysWhatIsLeft)
+{
+    DataCopy copy;
+    const std::string path = copy.path("sounds/cheering.ogg");
+    const std::string whole = readFile(path);
+    ASSERT_GT(vorbisHeadersEnd(whole), 0u);
+    ASSERT_LT(vorbisHeadersEnd(whole), whole.size() / 2)
+        << "the shipped cheering holds sound in its first half";
+    writeFile(path, whole.substr(0, GetParam().at(whole)));
+
+    Mix_Chunk* cut = loadSound(path.c_str());
+
+    switch (GetParam().left) {
+    case Left::Nothing: EXPECT_EQ(cut, nullptr); return;
+    case Left::EmptySound:
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->alen, 0u);
+        break;
+    case Left::ShorterSound:
+        ASSERT_NE(cut, nullptr);
+        EXPECT_GT(cut->alen, 0u);
+        break;
+    }
+    // What is left is played like any other effect, on the next channel, even when it is nothing.
+    playSound(cut);
+    playSound(game.flipSound);
+    EXPECT_EQ(nextChannel, 2);
+    EXPECT_EQ(Mix_GetChunk(1), game.flipSound);
+    if (GetParam().left == Left::ShorterSound) {
+        EXPECT_EQ(Mix_GetChunk(0), cut);
+    }
+    Mix_HaltChannel(-1);
+    Mix_FreeChunk(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CheeringCut,
+    ::testing::Values(Cut{"OneByteShortOfTheHeaders",
+                          [](const std::string& w) { return vorbisHeadersEnd(w) - 1; }, Left::Nothing},
+                      Cut{"JustTheHeaders", [](const std::string& w) { return vorbisHeadersEnd(w); },
+                          Left::EmptySound},
+                      Cut{"InHalf", [](const std::string& w) { return w.size() / 2; }, Left::ShorterSound}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Directories the game cannot read: its required files then fail like missing ones, and the
+// sounds all go silent. Two ways to block a directory: a plain file where it should be, and a
+// directory without permissions. Root reads through permissions, so as root that second way
+// runs the game as the unprivileged user "nobody" (uid 65534) through setpriv.
+enum class Blocked { FileInItsPlace, NoPermission };
+
+struct BlockedDirectory {
+    const char* name;
+    const char* directory;
+    bool starts;
+    std::string err;
+};
+
+void PrintTo(const BlockedDirectory& b, std::ostream* os) { *os << b.directory; }
+void PrintTo(Blocked how, std::ostream* os)
+{
+    *os << (how == Blocked::FileInItsPlace ? "a file in its place" : "no permission");
+}
+
+std::string everySoundLine()
+{
+    std::string text;
+    for (const std::string& relative : dataFiles())
+        if (isSound(relative))
+            text += couldNotLoadSound(relative);
+    return text;
+}
+
+// Whether "nobody" can run a program at `path`: every directory above it must let others through.
+bool othersCanRun(fs::path path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !(info.st_mode & S_IXOTH))
+        return false;
+    for (path = path.parent_path(); !path.empty() && path != path.root_path(); path = path.parent_path())
+        if (stat(path.c_str(), &info) != 0 || !(info.st_mode & S_IXOTH))
+            return false;
+    return true;
+}
+
+// Whatever the checkout's permissions, everything but the blocked directory is for all to read.
+void letOthersRead(const std::string& root)
+{
+    const auto readable = fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(root, readable | enterable, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        fs::permissions(entry.path(), entry.is_directory() ? readable | enterable : readable,
+                        fs::perm_options::add);
+}
+
+class DirectoryBlocked : public ::testing::TestWithParam<std::tuple<BlockedDirectory, Blocked>> {};
+
+TEST_P(DirectoryBlocked, FailsLikeTheFilesInItWereMissing)
+{
+    const auto& [blocked, how] = GetParam();
+    DataCopy copy;
+    const std::string directory = copy.path(blocked.directory);
+    std::string program = PAIRVANE_BINARY;
+    ProcessOptions options = dummyDriversIn(copy.root());
+    if (how == Blocked::FileInItsPlace) {
+        fs::remove_all(directory);
+        writeFile(directory, "not a directory\n");
+    } else {
+        if (geteuid() == 0) {
+            if (!othersCanRun(PAIRVANE_BINARY))
+                GTEST_SKIP() << "running as root, and the user nobody cannot reach " << PAIRVANE_BINARY;
+            program = "/usr/bin/setpriv";
+            options.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", PAIRVANE_BINARY};
+            letOthersRead(copy.root());
+        }
+        fs::permissions(directory, fs::perms::none);
+    }
+
+    const StartUp run = runUntilStarted(program, options);
+
+    EXPECT_EQ(run.started, blocked.starts) << "stdout: " << run.out << "\nstderr: " << run.err;
+    EXPECT_EQ(run.err, blocked.err);
+    if (blocked.starts) {
+        EXPECT_EQ(run.out, ALL_THREE_LINES);
+    } else {
+        EXPECT_EQ(run.out, FIRST_TWO_LINES);
+        EXPECT_TRUE(run.ended.exited) << "ended by signal " << run.ended.signal;
+        EXPECT_EQ(run.ended.exitStatus, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, DirectoryBlocked,
+    ::testing::Combine(
+        ::testing::Values(BlockedDirectory{"Pictures", "pics", false, unableToLoad("pics/rizirazavuz.png")},
+                          BlockedDirectory{"ThirdSet", "pics/set3", false, unableToLoad("pics/set3/1.png")},
+                          BlockedDirectory{"Fonts", "fonts", false, unableToLoad("fonts/bluestone.ttf")},
+                          BlockedDirectory{"Sounds", "sounds", true, everySoundLine()}),
+        ::testing::Values(Blocked::FileInItsPlace, Blocked::NoPermission)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Blocked::FileInItsPlace ? "FileInItsPlace" : "NoPermission");
+    });
+
+} // namespace
