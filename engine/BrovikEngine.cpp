@@ -180,6 +180,10 @@ SDL_Surface* loadDisplayPicture(const char* path)
     // A failed conversion would leave a null picture behind for every later blit.
     if (!converted)
         giveUpLoading(copy);
+    // A transparent colour in the file survives the conversion as a colour key, and a blit
+    // would skip those pixels: a region restored from the background would keep what the
+    // screen showed there before. These pictures are drawn whole, so the key goes.
+    SDL_SetColorKey(converted, 0, 0);
     std::free(copy);
     return converted;
 }

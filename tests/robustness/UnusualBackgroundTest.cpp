@@ -1,7 +1,10 @@
-// A background picture that is not 800 x 600. Every region of the screen is restored from
-// the background, so the engine lays a picture of another size on a black screen-sized
-// canvas (its top-left corner at the screen's): what falls outside the picture restores to
-// black, a larger picture is cropped. Each size starts its own engine in a child process.
+// Background pictures the game does not ship: other sizes than 800 x 600, and pictures with
+// a transparent colour. Every region of the screen is restored from the background, so the
+// engine lays a picture of another size on a black screen-sized canvas (its top-left corner
+// at the screen's): what falls outside the picture restores to black, a larger picture is
+// cropped. A transparent colour is dropped like any other transparency, or the pixels of that
+// colour would keep whatever the screen showed before. Each picture starts its own engine in
+// a child process.
 #include "support/FixtureTree.h"
 #include "support/GameHarness.h"
 
@@ -15,6 +18,7 @@
 #include "game/model/Layout.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,14 +34,49 @@ namespace {
 struct BackgroundSize {
     const char* name;
     int width, height;
+    bool colourKeyed;
 };
 
-void PrintTo(const BackgroundSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const BackgroundSize& s, std::ostream* os)
+{
+    *os << s.width << "x" << s.height << (s.colourKeyed ? " with a transparent colour" : "");
+}
+
+// The colour a keyed picture makes transparent: the picture draws it as a grid of lines 37
+// pixels apart, so every area the test looks at holds some of it.
+const Rgb KEY_COLOUR{9, 9, 9};
 
 // Never black, and different from one pixel to the next, so a shifted or scaled copy shows.
 Rgb pictureColour(int x, int y)
 {
+    if (x % 37 == 0 || y % 37 == 0)
+        return KEY_COLOUR;
     return Rgb{static_cast<std::uint8_t>(x % 251), static_cast<std::uint8_t>(y % 241), 200};
+}
+
+void putBigEndian(std::string& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// A tRNS chunk names one colour of an RGB picture transparent; SDL_image then loads the
+// picture with that colour as its colour key.
+void addColourKey(const std::string& path, Rgb key)
+{
+    std::string png = readFile(path);
+    std::string body = "tRNS";
+    for (std::uint8_t channel : {key.r, key.g, key.b}) {
+        body.push_back(0);
+        body.push_back(static_cast<char>(channel));
+    }
+    std::string chunk;
+    putBigEndian(chunk, 6);
+    chunk += body;
+    putBigEndian(chunk, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                         static_cast<uInt>(body.size()))));
+    png.insert(8 + 25, chunk); // right after the signature and the header chunk
+    writeFile(path, png);
 }
 
 Rgb canvasColour(const BackgroundSize& size, int x, int y)
@@ -87,6 +126,8 @@ std::time_t fixedCalendar() { return 1'700'000'000; }
                 (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | 0xFF;
         }
     writePng(tree.path("pics/background.png"), picture);
+    if (size.colourKeyed)
+        addColourKey(tree.path("pics/background.png"), KEY_COLOUR);
     if (chdir(tree.root().c_str()) != 0)
         std::_Exit(4);
     setWaitFunction(noWait);
@@ -106,7 +147,9 @@ std::time_t fixedCalendar() { return 1'700'000'000; }
                "the shade does not cover the screen");
     expectArea("background", background, size, SDL_Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
 
-    // The top-right corner has nothing drawn on it in the idle main screen.
+    // The top-right corner has nothing drawn on it in the idle main screen. The screen is
+    // painted first, so a pixel left out of the redraw shows.
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));
     drawMainScreen();
     expectArea("idle screen's top-right corner", screen, size, SDL_Rect{700, 0, 100, 40});
 
@@ -141,23 +184,29 @@ std::time_t fixedCalendar() { return 1'700'000'000; }
     std::exit(failures.empty() ? 0 : 2);
 }
 
-class BackgroundOfAnotherSize : public ::testing::TestWithParam<BackgroundSize> {
+class UnusualBackground : public ::testing::TestWithParam<BackgroundSize> {
 protected:
     static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_P(BackgroundOfAnotherSize, IsLaidOnABlackCanvasThatRegionsAreRestoredFrom)
+TEST_P(UnusualBackground, EveryRestoredRegionShowsThePictureOnABlackCanvas)
 {
     EXPECT_EXIT(startAndPlay(GetParam()), ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
 }
 
 // The medium board's cells lie across x 395 to 690 and y 119 to 414: the smaller pictures end
 // inside them, so vanished cells show picture and black side by side.
-INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundOfAnotherSize,
-                         ::testing::Values(BackgroundSize{"Smaller", 520, 260},
-                                           BackgroundSize{"Narrow", 540, 600},
-                                           BackgroundSize{"Short", 800, 230},
-                                           BackgroundSize{"Larger", 1000, 700}, BackgroundSize{"Tiny", 1, 1}),
+INSTANTIATE_TEST_SUITE_P(Sizes, UnusualBackground,
+                         ::testing::Values(BackgroundSize{"Smaller", 520, 260, false},
+                                           BackgroundSize{"Narrow", 540, 600, false},
+                                           BackgroundSize{"Short", 800, 230, false},
+                                           BackgroundSize{"Larger", 1000, 700, false},
+                                           BackgroundSize{"Tiny", 1, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(TransparentColour, UnusualBackground,
+                         ::testing::Values(BackgroundSize{"ScreenSized", 800, 600, true},
+                                           BackgroundSize{"Smaller", 520, 260, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
