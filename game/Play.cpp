@@ -128,10 +128,13 @@ void vanishPair(int x1, int y1, int x2, int y2)
         SDL_SetAlpha(background, SDL_SRCALPHA, static_cast<Uint8>(step * FADE_ALPHA_STEP));
         restoreCell(a);
         restoreCell(b);
+        // The background is see-through only for these two blits: the events handled at the
+        // next step may redraw the whole screen or close a modal screen, and those restores
+        // must paint the background itself, not a faint layer over what was there.
+        SDL_SetAlpha(background, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
         updateRect(b);
         updateRect(a);
     }
-    SDL_SetAlpha(background, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     restoreCell(a);
     restoreCell(b);
     updateRect(b);

@@ -699,3 +699,33 @@ TEST_F(Play, AStopDuringAFadeDealsANewBoardThatTheFadeFinishesOver)
 }
 
 } // namespace
+
+namespace {
+
+class FadeRedraw : public GameTest {};
+
+// A modal screen closed while a pair fades repaints the main screen in full. That repaint
+// must show the background itself: a see-through background left over from the fade would
+// leave the dimming behind outside the board.
+TEST_F(FadeRedraw, ClosingAModalScreenDuringAFadeRestoresTheWholeScreen)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.pairs[0];
+    const Cell other = known.pairs[1].first;
+    const SDL_Rect untouched{20, 20, 60, 60}; // no control or card is drawn here
+
+    std::vector<ScriptStep> steps = startWith(known);
+    steps.push_back(pressCell(first));
+    steps.push_back(pressCell(second));
+    appendIdle(steps, 3);
+    steps.push_back(keyEvent(SDLK_e));
+    steps.push_back(pressEvent(500, 460)); // Close
+    steps.push_back(action([&] {
+        EXPECT_TRUE(screenShowsBackground(untouched.x, untouched.y, untouched.w, untouched.h))
+            << "the main screen after Close shows the background, undimmed";
+        EXPECT_TRUE(cellShows(other, fixture::coverColour()));
+    }));
+    runScript(std::move(steps));
+}
+
+} // namespace
