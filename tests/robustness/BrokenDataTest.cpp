@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
