@@ -111,13 +111,10 @@ void expectThat(bool holds, const std::string& what)
 void noWait(std::uint32_t) {}
 std::time_t fixedCalendar() { return 1'700'000'000; }
 
-// Runs in the child: start the game on the fixture tree with this background, play a medium
-// board down to its last pair, and check what the screen was restored from.
-[[noreturn]] void startAndPlay(const BackgroundSize& size)
+// Starts the game on the fixture tree with this background, plays a medium board down to its
+// last pair, and checks what the screen was restored from.
+void playOn(const BackgroundSize& size, const FixtureTree& tree)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const FixtureTree tree;
     Picture picture = solidPicture(size.width, size.height, Rgb{0, 0, 0});
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
@@ -128,16 +125,20 @@ std::time_t fixedCalendar() { return 1'700'000'000; }
     writePng(tree.path("pics/background.png"), picture);
     if (size.colourKeyed)
         addColourKey(tree.path("pics/background.png"), KEY_COLOUR);
-    if (chdir(tree.root().c_str()) != 0)
-        std::_Exit(4);
+    if (chdir(tree.root().c_str()) != 0) {
+        expectThat(false, "cannot enter the fixture tree");
+        return;
+    }
     setWaitFunction(noWait);
     setCalendarSource(fixedCalendar);
     engineSetCaption("Pairvane 1.1");
     engineSetBackground("pics/background.png");
     volumeIconX = VOLUME_ICON_X;
     volumeIconY = VOLUME_ICON_Y;
-    if (engineInit() != 0)
-        std::_Exit(5);
+    if (engineInit() != 0) {
+        expectThat(false, "the engine did not start");
+        return;
+    }
     loadGameAssets();
     resetBoard();
 
@@ -178,7 +179,17 @@ std::time_t fixedCalendar() { return 1'700'000'000; }
             expectArea("cell of a vanished pair", screen, size, r);
     }
     expectThat(game.hits == pairsFor(4) - 1 && game.running == 1, "the pairs were not all found");
+}
 
+// Runs in the child, which ends through exit: the tree is removed before that.
+[[noreturn]] void startAndPlay(const BackgroundSize& size)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        const FixtureTree tree;
+        playOn(size, tree);
+    }
     for (const std::string& f : failures)
         std::fputs(f.c_str(), stderr);
     std::exit(failures.empty() ? 0 : 2);
