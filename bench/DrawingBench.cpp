@@ -70,13 +70,14 @@ void BM_LoadAllDataFiles(benchmark::State& state)
                               loadFont("fonts/bluestone.ttf", 20)};
         for (TTF_Font* f : fonts)
             TTF_CloseFont(f);
-        for (const char* s : {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick", "cheering",
-                              "click", "click2"}) {
+        for (const char* s : {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick",
+                              "cheering", "click", "click2"}) {
             char path[64];
             std::snprintf(path, sizeof path, "sounds/%s.ogg", s);
             Mix_FreeChunk(loadSound(path));
         }
-        for (const char* d : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "zero"}) {
+        for (const char* d :
+             {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "zero"}) {
             char path[64];
             std::snprintf(path, sizeof path, "pics/%s.png", d);
             SDL_FreeSurface(loadDrawnPicture(path));

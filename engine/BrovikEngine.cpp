@@ -68,9 +68,9 @@ SDL_Surface* fitToScreen(SDL_Surface* picture)
 {
     if (!picture || !screen || (picture->w == screen->w && picture->h == screen->h))
         return picture;
-    SDL_Surface* canvas = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
-                                               screen->format->BitsPerPixel, screen->format->Rmask,
-                                               screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, screen->format->BitsPerPixel,
+                             screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, 0);
     if (!canvas)
         return picture;
     SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));

@@ -22,9 +22,6 @@ std::time_t calendarSeconds() { return currentCalendar(); }
 
 void waitMilliseconds(std::uint32_t milliseconds) { currentWait(milliseconds); }
 
-void setCalendarSource(CalendarSource source)
-{
-    currentCalendar = source ? source : systemCalendarSeconds;
-}
+void setCalendarSource(CalendarSource source) { currentCalendar = source ? source : systemCalendarSeconds; }
 
 void setWaitFunction(WaitFunction wait) { currentWait = wait ? wait : systemWait; }

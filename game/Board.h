@@ -8,7 +8,7 @@
 #include <SDL_ttf.h>
 
 // Index 0 is the cover, shared by all sets; 1..30 are the faces.
-using IconSet = SDL_Surface* [FACES_PER_SET + 1];
+using IconSet = SDL_Surface * [FACES_PER_SET + 1];
 
 extern IconSet iconSets[ICON_SET_COUNT];
 extern SDL_Surface* digitPictures[10];

@@ -31,7 +31,8 @@ void drawClock()
         reportError("A blit failed.");
 
     DigitPlacement digits[12];
-    const int count = placeClockDigits(game.elapsedSeconds, digitPictures[0]->w, digitPictures[1]->w, digits, 12);
+    const int count =
+        placeClockDigits(game.elapsedSeconds, digitPictures[0]->w, digitPictures[1]->w, digits, 12);
     for (int i = 0; i < count; ++i) {
         SDL_Rect place{static_cast<Sint16>(digits[i].x), CLOCK_REGION_Y, 0, 0};
         if (SDL_BlitSurface(digitPictures[digits[i].digit], nullptr, screen, &place) < 0)

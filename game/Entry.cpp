@@ -18,10 +18,10 @@ struct SoundSlot {
 };
 
 const SoundSlot soundSlots[] = {
-    {&GameState::flipSound, "sounds/flip-piece.ogg"}, {&GameState::hitSound, "sounds/hit.ogg"},
-    {&GameState::hit2Sound, "sounds/hit2.ogg"},       {&GameState::hit3Sound, "sounds/hit3.ogg"},
-    {&GameState::missSound, "sounds/miss.ogg"},       {&GameState::miss2Sound, "sounds/miss2.ogg"},
-    {&GameState::miss3Sound, "sounds/miss3.ogg"},     {&GameState::tickSound, "sounds/tick.ogg"},
+    {&GameState::flipSound, "sounds/flip-piece.ogg"},   {&GameState::hitSound, "sounds/hit.ogg"},
+    {&GameState::hit2Sound, "sounds/hit2.ogg"},         {&GameState::hit3Sound, "sounds/hit3.ogg"},
+    {&GameState::missSound, "sounds/miss.ogg"},         {&GameState::miss2Sound, "sounds/miss2.ogg"},
+    {&GameState::miss3Sound, "sounds/miss3.ogg"},       {&GameState::tickSound, "sounds/tick.ogg"},
     {&GameState::cheeringSound, "sounds/cheering.ogg"}, {&GameState::clickSound, "sounds/click.ogg"},
     {&GameState::click2Sound, "sounds/click2.ogg"},
 };
@@ -31,9 +31,9 @@ const struct {
     int digit;
     const char* file;
 } digitFiles[] = {
-    {1, "pics/one.png"},   {2, "pics/two.png"},   {3, "pics/three.png"}, {4, "pics/four.png"},
-    {5, "pics/five.png"},  {6, "pics/six.png"},   {7, "pics/seven.png"}, {8, "pics/eight.png"},
-    {9, "pics/nine.png"},  {0, "pics/zero.png"},
+    {1, "pics/one.png"},  {2, "pics/two.png"},  {3, "pics/three.png"}, {4, "pics/four.png"},
+    {5, "pics/five.png"}, {6, "pics/six.png"},  {7, "pics/seven.png"}, {8, "pics/eight.png"},
+    {9, "pics/nine.png"}, {0, "pics/zero.png"},
 };
 
 void createShadeSurface()

@@ -68,8 +68,8 @@ void handleMotion(int x, int y)
     if (running && pointerOverBoard(x, y)) {
         int cellX = 0;
         int cellY = 0;
-        const bool turnable = pixelToCell(x, y, &cellX, &cellY) == 0 && cellX < boardSize && cellY < boardSize &&
-                              !board[cellX][cellY].removed;
+        const bool turnable = pixelToCell(x, y, &cellX, &cellY) == 0 && cellX < boardSize &&
+                              cellY < boardSize && !board[cellX][cellY].removed;
         SDL_SetCursor(turnable ? getHandCursor() : getArrowCursor());
         return;
     }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-enum class FontSize { Small, Medium, Large };          // 20, 32 and 40 points
+enum class FontSize { Small, Medium, Large }; // 20, 32 and 40 points
 enum class TextColour { Normal, Hover, Selected };
 
 struct Region {
@@ -23,9 +23,9 @@ struct MainScreenEntry {
     const char* idleText;    // nullptr for the volume icon, which has no label
     const char* runningText; // what the label reads while a game runs
     FontSize font;
-    int x, y;                // top-left of the label
+    int x, y; // top-left of the label
     std::int32_t GameState::*hover;
-    int boardSizeShown;      // the size buttons show their size in the selected colour
+    int boardSizeShown; // the size buttons show their size in the selected colour
     Region press;
     Region hoverRegion;
     Active active;
@@ -62,7 +62,7 @@ struct ModalLabel {
 };
 
 enum class HelpButton { Prev, Close, Next };
-extern const ModalLabel helpButtons[3]; // indexed by HelpButton, in drawing order
+extern const ModalLabel helpButtons[3];      // indexed by HelpButton, in drawing order
 extern const HelpButton helpHoverOrder[3];   // Prev, Next, Close
 extern const HelpButton helpUnhoverOrder[3]; // Close, Next, Prev
 const ModalLabel* findHelpButton(int x, int y);

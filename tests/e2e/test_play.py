@@ -260,11 +260,13 @@ class PlayTest(GameTestCase):
         game.move(5, 5)  # any event brings the new board on screen
         player = Player(self, game, size)
         player.play_to_the_end()
-        finished = time.monotonic()
 
         pairs = size * size // 2
         shot = game.wait_shot(lambda s: self.line_ink(s, game, 0).getbbox() is not None,
                               "the congratulations panel")
+        # The last pair still fades (ticking the clock) after the last click, so the test's
+        # own timing ends once the panel is seen.
+        finished = time.monotonic()
         self.check_panel(game, shot, pairs, player.turns, finished - started)
 
         start_box = (100, 420, 300, 472)
@@ -286,8 +288,10 @@ class PlayTest(GameTestCase):
         self.assertEqual(len(seconds_words), 2, "a number and 'seconds'")
         self.assertLess(mismatch(seconds_words[1], "seconds", self.medium_font), 0.05)
         seconds = read_number(seconds_words[0], self.medium_font, range(0, 1000))
-        # The clock stops at its last tick before the end; the test's own timing brackets it.
-        self.assertIn(seconds, range(max(0, int(seconds_played) - 2), int(seconds_played) + 2))
+        # The clock counts calendar seconds, so it may run up to a second ahead of the test's
+        # own timing, which brackets the game from a little before the deal to a little after
+        # the end.
+        self.assertIn(seconds, range(max(0, int(seconds_played) - 2), int(seconds_played) + 3))
 
         tries_words = words(lines[4])
         self.assertEqual(len(tries_words), 2, "a number and 'trys'")

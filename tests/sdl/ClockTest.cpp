@@ -34,9 +34,9 @@ void expectClockShows(const std::vector<DigitAt>& digits)
             }
             const Rgb actual = screenPixel(x, y);
             if (!(actual == expected) && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(actual.r) << "," << int(actual.g)
-                              << "," << int(actual.b) << ", expected " << int(expected.r) << ","
-                              << int(expected.g) << "," << int(expected.b);
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(actual.r) << ","
+                              << int(actual.g) << "," << int(actual.b) << ", expected " << int(expected.r)
+                              << "," << int(expected.g) << "," << int(expected.b);
         }
     EXPECT_EQ(wrong, 0);
 }
@@ -126,16 +126,12 @@ TEST_F(Clock, TheGameLoopAdvancesTheClock)
 {
     const SDL_Event start = pressEvent(150, 440);
     const SDL_Event idle = keyEvent(SDLK_x, false);
-    runScript({start,
-               action([] { pinnedNow += 1; }),
-               idle,
-               action([] {
+    runScript({start, action([] { pinnedNow += 1; }), idle, action([] {
                    EXPECT_EQ(game.elapsedSeconds, 1);
                    expectClockShows({{1, 720}});
                    pinnedNow += 9;
                }),
-               idle,
-               action([] {
+               idle, action([] {
                    EXPECT_EQ(game.elapsedSeconds, 10);
                    expectClockShows({{0, 710}, {1, 680}});
                })});

@@ -131,8 +131,8 @@ TEST_F(CursorTest, OnlyLowerCaseXAndDotAreVisible)
         bool visible;
     };
     const Case cases[] = {
-        {'x', true, true}, {'.', false, true}, {'X', false, false}, {' ', false, false}, {'#', false, false},
-        {'o', false, false},
+        {'x', true, true},   {'.', false, true},  {'X', false, false},
+        {' ', false, false}, {'#', false, false}, {'o', false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("pixel '") + c.pixel + "'");
@@ -176,8 +176,8 @@ TEST_F(CursorTest, HotSpotIsReadFromTheLastEntry)
     };
     // SDL refuses a hot spot outside the 16 x 16 cursor.
     const Case cases[] = {
-        {"3,5", true, 3, 5}, {"15,15", true, 15, 15}, {"20,20", false, 0, 0}, {"16,0", false, 0, 0},
-        {"0,16", false, 0, 0},
+        {"3,5", true, 3, 5},   {"15,15", true, 15, 15}, {"20,20", false, 0, 0},
+        {"16,0", false, 0, 0}, {"0,16", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hotSpot);

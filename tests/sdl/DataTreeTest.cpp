@@ -75,17 +75,14 @@ double luminance(double r, double g, double b)
 {
     return 0.2126 * channelToLinear(r) + 0.7152 * channelToLinear(g) + 0.0722 * channelToLinear(b);
 }
-double contrast(double l1, double l2)
-{
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
+double contrast(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 
 struct LabelColour {
     const char* name;
     int r, g, b;
 };
-const LabelColour labelColours[] = {{"resting red", 160, 0, 0}, {"hover magenta", 183, 13, 165},
-                                    {"panel brown", 90, 10, 0}};
+const LabelColour labelColours[] = {
+    {"resting red", 160, 0, 0}, {"hover magenta", 183, 13, 165}, {"panel brown", 90, 10, 0}};
 
 // Background boxes that carry text in the label colours. A label's box is its top-left
 // corner plus room for the rendered word (160 x 50), widened over its press region.
@@ -94,21 +91,15 @@ struct TextBox {
     int x0, y0, x1, y1; // x1, y1 exclusive
 };
 const TextBox textBoxes[] = {
-    {"Quit (40pt at 112,475)", 108, 473, 272, 525},
-    {"Start/Stop (40pt at 105,425)", 101, 423, 265, 475},
-    {"Small (32pt at 100,160)", 96, 158, 260, 210},
-    {"Medium (32pt at 110,230)", 106, 228, 275, 280},
-    {"Large (32pt at 95,300)", 91, 298, 255, 350},
-    {"Help (32pt at 321,540)", 317, 538, 481, 590},
-    {"Select (32pt at 471,540)", 467, 538, 631, 590},
-    {"help/selection panel", 318, 42, 758, 482},
-    {"Prev (32pt at 327,445)", 323, 443, 408, 495},
-    {"Close (32pt at 480,445)", 476, 443, 578, 495},
-    {"Next (32pt at 651,445)", 647, 443, 748, 495},
-    {"congratulations text", 315, 50, 759, 330},
+    {"Quit (40pt at 112,475)", 108, 473, 272, 525},   {"Start/Stop (40pt at 105,425)", 101, 423, 265, 475},
+    {"Small (32pt at 100,160)", 96, 158, 260, 210},   {"Medium (32pt at 110,230)", 106, 228, 275, 280},
+    {"Large (32pt at 95,300)", 91, 298, 255, 350},    {"Help (32pt at 321,540)", 317, 538, 481, 590},
+    {"Select (32pt at 471,540)", 467, 538, 631, 590}, {"help/selection panel", 318, 42, 758, 482},
+    {"Prev (32pt at 327,445)", 323, 443, 408, 495},   {"Close (32pt at 480,445)", 476, 443, 578, 495},
+    {"Next (32pt at 651,445)", 647, 443, 748, 495},   {"congratulations text", 315, 50, 759, 330},
 };
 
-const char* const digitNames[10] = {"zero", "one", "two", "three", "four",
+const char* const digitNames[10] = {"zero", "one", "two",   "three", "four",
                                     "five", "six", "seven", "eight", "nine"};
 
 std::string facePath(int set, int number)
@@ -422,8 +413,8 @@ TEST_F(DataTree, LabelsAndPanelTextKeepAContrastOfAtLeast4Point5)
                         worst = ratio, worstX = x, worstY = y;
                 }
             }
-            EXPECT_GE(worst, 4.5) << box.what << " in " << colour.name << ": contrast " << worst
-                                  << " at (" << worstX << "," << worstY << ")";
+            EXPECT_GE(worst, 4.5) << box.what << " in " << colour.name << ": contrast " << worst << " at ("
+                                  << worstX << "," << worstY << ")";
         }
     }
     SDL_UnlockSurface(bg);
@@ -451,9 +442,9 @@ TEST_F(DataTree, FontIsTrueTypeCoversLatin1AndLabelsFitTheirPlaces)
         int points;
         int boxWidth;
     };
-    const Label labels[] = {{"Quit", 40, 160}, {"Start", 40, 160}, {"Stop", 40, 160},
+    const Label labels[] = {{"Quit", 40, 160},  {"Start", 40, 160},  {"Stop", 40, 160},
                             {"Small", 32, 160}, {"Medium", 32, 160}, {"Large", 32, 160},
-                            {"Help", 32, 160}, {"Select", 32, 160}, {"Prev", 32, 85},
+                            {"Help", 32, 160},  {"Select", 32, 160}, {"Prev", 32, 85},
                             {"Close", 32, 98},  {"Next", 32, 97},    {"Selected", 32, 178}};
     for (int points : {20, 32, 40}) {
         TTF_Font* font = loadFont("fonts/bluestone.ttf", points);
@@ -484,8 +475,8 @@ TEST_F(DataTree, SoundsHaveTheirLengthsLevelsAndSoftEnds)
         double minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"flip-piece", 0.03, 0.15}, {"hit", 0.2, 0.8},    {"hit2", 0.2, 0.8},    {"hit3", 0.2, 0.8},
-        {"miss", 0.15, 0.6},        {"miss2", 0.15, 0.6}, {"miss3", 0.15, 0.6},  {"tick", 0.01, 0.08},
+        {"flip-piece", 0.03, 0.15}, {"hit", 0.2, 0.8},      {"hit2", 0.2, 0.8},      {"hit3", 0.2, 0.8},
+        {"miss", 0.15, 0.6},        {"miss2", 0.15, 0.6},   {"miss3", 0.15, 0.6},    {"tick", 0.01, 0.08},
         {"cheering", 1.5, 3.0},     {"click", 0.005, 0.06}, {"click2", 0.005, 0.06},
     };
     for (const Case& c : cases) {

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,14 +59,17 @@ std::string describe(Rgb c)
             const Rgb expected = in ? inside : fixture::backgroundPixel(x, y);
             const Rgb actual = screenPixel(x, y);
             if (!(actual == expected))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") " << describe(actual)
-                                                     << " instead of " << describe(expected)
-                                                     << (in ? " inside the cell" : " outside the cell");
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") " << describe(actual) << " instead of "
+                       << describe(expected) << (in ? " inside the cell" : " outside the cell");
         }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult screenShowsOnlyBackground() { return screenShowsOnly(SDL_Rect{0, 0, 0, 0}, Rgb{}); }
+::testing::AssertionResult screenShowsOnlyBackground()
+{
+    return screenShowsOnly(SDL_Rect{0, 0, 0, 0}, Rgb{});
+}
 
 bool sameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 {
@@ -230,7 +233,8 @@ TEST_F(EngineStartTest, QuitEndsWithStatusOneWhateverSurfacesAreLeft)
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"both surfaces", [] {}},
         {"no background", [] { background = nullptr; }},
-        {"neither surface", [] {
+        {"neither surface",
+         [] {
              background = nullptr;
              screen = nullptr;
          }},
@@ -425,8 +429,8 @@ TEST_F(DrawCardTest, DrawsTheTopLeftOfThePictureIntoItsCellOnly)
         int set, picture, cellX, cellY;
     };
     const Case cases[] = {
-        {4, 395, 119, 1, 1, 0, 0},  {4, 395, 119, 0, 17, 3, 2}, {4, 395, 119, 2, 30, 3, 3},
-        {6, 321, 45, 1, 5, 5, 5},   {6, 321, 45, 2, 12, 0, 4},  {2, 469, 193, 0, 30, 1, 1},
+        {4, 395, 119, 1, 1, 0, 0}, {4, 395, 119, 0, 17, 3, 2}, {4, 395, 119, 2, 30, 3, 3},
+        {6, 321, 45, 1, 5, 5, 5},  {6, 321, 45, 2, 12, 0, 4},  {2, 469, 193, 0, 30, 1, 1},
         {2, 469, 193, 1, 0, 1, 0},
     };
     for (const Case& c : cases) {

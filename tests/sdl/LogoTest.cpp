@@ -79,7 +79,7 @@ TEST_F(LogoTest, IconPlacesItselfAgainstTheBottomEdge)
 {
     EXPECT_EQ(logoReady, 1);
     EXPECT_EQ(logoIconX, 0);
-    EXPECT_EQ(logoIconY, 600 - fixture::ICON_H); // 520
+    EXPECT_EQ(logoIconY, 600 - fixture::ICON_H);   // 520
     EXPECT_EQ(logoHotWidth, fixture::ICON_W - 15); // 105
     EXPECT_EQ(logoTarget, screen);
 
@@ -97,8 +97,8 @@ TEST_F(LogoTest, HotAreaLeavesOutTheRightColumnsAndTheTopRow)
         bool hot;
     };
     const Case cases[] = {
-        {104, 521, true},  {105, 521, false}, {104, 520, false}, {0, 599, true},
-        {0, 521, true},    {119, 599, false}, {50, 400, false},
+        {104, 521, true}, {105, 521, false}, {104, 520, false}, {0, 599, true},
+        {0, 521, true},   {119, 599, false}, {50, 400, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(inLogoHotArea(c.x, c.y), c.hot) << "(" << c.x << ", " << c.y << ")";
@@ -178,8 +178,12 @@ TEST_F(LogoTest, PressesElsewhereAreIgnoredWhileTheLogoShows)
         int running;
     };
     const Case cases[] = {
-        {"volume icon", 150, 50, 0}, {"Small", 150, 170, 0}, {"Large", 150, 310, 0}, {"Start", 150, 440, 0},
-        {"a card during a game", 400, 130, 1}, {"Stop during a game", 150, 440, 1},
+        {"volume icon", 150, 50, 0},
+        {"Small", 150, 170, 0},
+        {"Large", 150, 310, 0},
+        {"Start", 150, 440, 0},
+        {"a card during a game", 400, 130, 1},
+        {"Stop during a game", 150, 440, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -73,9 +73,9 @@ testing::AssertionResult textShownAt(const char* text, TTF_Font* font, SDL_Color
             ++opaque;
             const Rgb seen = screenPixel(x + i, y + j);
             if (!(seen == rgbOf(colour)))
-                return testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y << "): pixel ("
-                                                   << x + i << ", " << y + j << ") is " << show(seen)
-                                                   << ", not " << show(rgbOf(colour));
+                return testing::AssertionFailure()
+                       << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << x + i << ", "
+                       << y + j << ") is " << show(seen) << ", not " << show(rgbOf(colour));
         }
     if (opaque == 0)
         return testing::AssertionFailure() << "\"" << text << "\" has no opaque pixel";
@@ -177,8 +177,8 @@ const char* nameOf(Reached r)
 
 struct PressOutcome {
     Reached reached = Reached::Nothing;
-    bool click2 = false;  // the press sound, alone
-    bool silent = false;  // no sound at all
+    bool click2 = false; // the press sound, alone
+    bool silent = false; // no sound at all
     int redrawPending = 0;
 };
 
@@ -191,8 +191,8 @@ PressOutcome pressAndSee(int x, int y, bool running, int size, Uint8 button = SD
     if (size != boardSize)
         setBoardSize(size);
     game.running = running ? 1 : 0;
-    board[0][0] = Card{7, 0, 0};     // a face-down card: the board's press turns it
-    board[1][1] = Card{9, 1, 1};     // an empty cell: its pair was found
+    board[0][0] = Card{7, 0, 0}; // a face-down card: the board's press turns it
+    board[1][1] = Card{9, 1, 1}; // an empty cell: its pair was found
     PressOutcome out;
     bool looked = false;
     runScript({pressEvent(x, y, button), act([&] {
@@ -238,7 +238,7 @@ TEST_F(MainScreenTest, PressPointsReachTheirControl)
         {141, 41, false, 4, Reached::Volume},
         {213, 113, true, 4, Reached::Volume},
         {214, 113, false, 4, Reached::Nothing},
-        {137, 40, false, 4, Reached::Nothing}, // the hand shows there, but presses miss the icon
+        {137, 40, false, 4, Reached::Nothing},  // the hand shows there, but presses miss the icon
         {400, 550, false, 4, Reached::Nothing}, // Help lights up there, but presses miss it
         {322, 541, false, 4, Reached::Help},
         {394, 599, false, 4, Reached::Help},
@@ -296,7 +296,8 @@ TEST_F(MainScreenTest, EveryMouseButtonPressesAndReleasesDoNothing)
         EXPECT_STREQ(nameOf(out.reached), nameOf(Reached::Volume));
 
         resetGame();
-        runScript({releaseEvent(200, 100, button), releaseEvent(106, 426, button), releaseEvent(50, 590, button)});
+        runScript(
+            {releaseEvent(200, 100, button), releaseEvent(106, 426, button), releaseEvent(50, 590, button)});
         EXPECT_EQ(logoShown, 0);
         EXPECT_EQ(volume, 230);
         EXPECT_EQ(game.running, 0);
@@ -311,12 +312,13 @@ TEST_F(MainScreenDeathTest, QuitButtonEndsTheProgramWithAnyButton)
         Uint8 button;
         bool running;
     } const cases[] = {
-        {211, 500, SDL_BUTTON_LEFT, true},       {113, 476, SDL_BUTTON_LEFT, false},
-        {211, 514, SDL_BUTTON_RIGHT, false},     {150, 500, SDL_BUTTON_MIDDLE, true},
-        {150, 500, SDL_BUTTON_WHEELUP, false},   {150, 500, SDL_BUTTON_WHEELDOWN, false},
+        {211, 500, SDL_BUTTON_LEFT, true},     {113, 476, SDL_BUTTON_LEFT, false},
+        {211, 514, SDL_BUTTON_RIGHT, false},   {150, 500, SDL_BUTTON_MIDDLE, true},
+        {150, 500, SDL_BUTTON_WHEELUP, false}, {150, 500, SDL_BUTTON_WHEELDOWN, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "button " << int{c.button} << " at (" << c.x << ", " << c.y << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "button " << int{c.button} << " at (" << c.x << ", " << c.y << ")");
         // A death test's child runs the test again from its start, skipping the earlier deaths:
         // their events must not stay queued for this one.
         resetGame();
@@ -389,8 +391,9 @@ TEST_F(MainScreenTest, HotKeys)
         {SDLK_RETURN, false, false, Effect::Nothing},  {SDLK_SPACE, true, false, Effect::Nothing},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << SDL_GetKeyName(c.key) << (c.running ? " during a game" : "")
-                                        << (c.logo ? " with the big logo shown" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "key " << SDL_GetKeyName(c.key) << (c.running ? " during a game" : "")
+                     << (c.logo ? " with the big logo shown" : ""));
         resetGame();
         game.running = c.running ? 1 : 0;
         logoShown = c.logo ? 1 : 0;
@@ -400,8 +403,8 @@ TEST_F(MainScreenTest, HotKeys)
             bool inside = false, wrongScreen = true, closed = false;
             runScript({keyEvent(c.key), act([&] {
                            inside = noSoundPlayed() && dimmed();
-                           wrongScreen = c.effect == Effect::IconSetScreen ? !iconSetScreenShown()
-                                                                           : !helpScreenShown();
+                           wrongScreen =
+                               c.effect == Effect::IconSetScreen ? !iconSetScreenShown() : !helpScreenShown();
                        }),
                        pressEvent(500, 460), act([&] { closed = !dimmed(); })});
             EXPECT_TRUE(inside) << "the screen opened dimmed and silent";
@@ -507,7 +510,9 @@ TEST_F(MainScreenTest, FullRedrawWithNoGame)
     EXPECT_EQ(redrawPending, 0);
 
     EXPECT_TRUE(screenIsNearly(140, 40, 60, 50, fixture::volumeColour(0)));
-    const auto cell = [](int c, int r) { return SDL_Rect{Sint16(395 + 74 * c), Sint16(119 + 74 * r), 74, 74}; };
+    const auto cell = [](int c, int r) {
+        return SDL_Rect{Sint16(395 + 74 * c), Sint16(119 + 74 * r), 74, 74};
+    };
     const SDL_Rect up = cell(2, 1), gone = cell(1, 2), down = cell(3, 3), downToo = cell(1, 1);
     EXPECT_TRUE(screenIsUniform(up.x, up.y, 74, 74, fixture::faceColour(1, 5)));
     EXPECT_TRUE(screenShowsBackground(gone.x, gone.y, 74, 74));
@@ -521,9 +526,9 @@ TEST_F(MainScreenTest, FullRedrawWithNoGame)
         SDL_Color colour;
         int x, y;
     } const labels[] = {
-        {"Quit", largeFont, normalColour, 112, 475},    {"Start", largeFont, normalColour, 105, 425},
-        {"Help", mediumFont, normalColour, 321, 540},   {"Select", mediumFont, normalColour, 471, 540},
-        {"Small", mediumFont, normalColour, 100, 160},  {"Medium", mediumFont, selectedColour, 110, 230},
+        {"Quit", largeFont, normalColour, 112, 475},   {"Start", largeFont, normalColour, 105, 425},
+        {"Help", mediumFont, normalColour, 321, 540},  {"Select", mediumFont, normalColour, 471, 540},
+        {"Small", mediumFont, normalColour, 100, 160}, {"Medium", mediumFont, selectedColour, 110, 230},
         {"Large", mediumFont, normalColour, 95, 300},
     };
     for (const auto& l : labels)
@@ -544,8 +549,8 @@ TEST_F(MainScreenTest, FullRedrawDuringAGame)
 
     EXPECT_TRUE(textShownAt("Quit", largeFont, normalColour, 112, 475));
     EXPECT_TRUE(textShownAt("Stop", largeFont, normalColour, 105, 425));
-    const MainControl hidden[] = {MainControl::Help, MainControl::Select, MainControl::Small, MainControl::Medium,
-                                  MainControl::Large};
+    const MainControl hidden[] = {MainControl::Help, MainControl::Select, MainControl::Small,
+                                  MainControl::Medium, MainControl::Large};
     for (const MainControl control : hidden) {
         const MainScreenEntry& entry = mainEntry(control);
         const SDL_Rect box = labelBox(entry, entry.idleText);
@@ -611,8 +616,8 @@ TEST_F(MainScreenTest, CongratulationsPanelOverTheIdleScreen)
         handleOne(keyEvent(SDLK_a, false));
 
         const std::string pairs = "Total pairs: " + std::to_string(size * size / 2);
-        const char* lines[] = {"Congratulations!", "You completed in", "42 seconds", "and in", "13 trys",
-                               pairs.c_str()};
+        const char* lines[] = {"Congratulations!", "You completed in", "42 seconds",
+                               "and in",           "13 trys",          pairs.c_str()};
         const int ys[] = {50, 110, 150, 190, 230, 290};
         for (int line = 0; line < 6; ++line) {
             int w = 0, h = 0;
@@ -655,8 +660,8 @@ TEST_F(MainScreenTest, LabelRedrawLeavesTheBottomSixRowsOfItsBox)
             if (screenPixel(x + i, y + j) == expected)
                 ++(bottom ? kept : restored);
             else if (++wrong == 1)
-                ADD_FAILURE() << "pixel (" << x + i << ", " << y + j << ") is " << show(screenPixel(x + i, y + j))
-                              << ", expected " << show(expected);
+                ADD_FAILURE() << "pixel (" << x + i << ", " << y + j << ") is "
+                              << show(screenPixel(x + i, y + j)) << ", expected " << show(expected);
         }
     EXPECT_GT(restored, 0);
     EXPECT_GT(kept, 0);
@@ -795,8 +800,8 @@ TEST_F(MainScreenTest, CursorFollowsWhatLiesUnderThePointer)
         bool logo;
         Cursor expected;
     } const cases[] = {
-        {150, 490, false, 4, false, Hand},  // Quit
-        {137, 40, false, 4, false, Hand},   // the volume icon's hover region
+        {150, 490, false, 4, false, Hand}, // Quit
+        {137, 40, false, 4, false, Hand},  // the volume icon's hover region
         {198, 98, true, 4, false, Hand},
         {135, 40, false, 4, false, Arrow},
         {200, 100, false, 4, false, Arrow}, // presses there reach the icon, the pointer does not
@@ -804,9 +809,9 @@ TEST_F(MainScreenTest, CursorFollowsWhatLiesUnderThePointer)
         {595, 574, false, 4, false, Hand},  // Select
         {150, 175, false, 4, false, Hand},  // Small
         {150, 175, true, 4, false, Arrow},
-        {150, 440, true, 4, false, Hand},   // Stop
+        {150, 440, true, 4, false, Hand}, // Stop
         {FREE_X, FREE_Y, false, 4, false, Arrow},
-        {50, 590, false, 4, false, Hand},   // the logo icon's hot area
+        {50, 590, false, 4, false, Hand}, // the logo icon's hot area
         {104, 521, false, 4, false, Hand},
         {105, 590, false, 4, false, Arrow},
         {50, 520, false, 4, false, Arrow},
@@ -816,16 +821,17 @@ TEST_F(MainScreenTest, CursorFollowsWhatLiesUnderThePointer)
         {405, 129, false, 4, false, Arrow}, // a card with no game
         {405, 129, true, 4, false, Hand},
         {396, 120, true, 4, false, Hand},
-        {395, 129, true, 4, false, Arrow},  // the square's own edge is not over the board
+        {395, 129, true, 4, false, Arrow},                     // the square's own edge is not over the board
         {395 + 74 + 10, 119 + 74 + 10, true, 4, false, Arrow}, // removed card
         {395 + 300, 129, true, 4, false, Arrow},               // beside the 4 x 4 board
         {469 + 100, 193 + 10, true, 2, false, Hand},
-        {469 + 200, 193 + 10, true, 2, false, Arrow},          // beside the 2 x 2 board
+        {469 + 200, 193 + 10, true, 2, false, Arrow}, // beside the 2 x 2 board
         {469 + 10, 193 + 300, true, 2, false, Arrow},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") on a board of " << c.size
-                                        << (c.running ? " during a game" : "") << (c.logo ? ", big logo" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x << ", " << c.y << ") on a board of " << c.size
+                     << (c.running ? " during a game" : "") << (c.logo ? ", big logo" : ""));
         resetGame();
         setBoardSize(c.size);
         board[1][1].removed = 1;

@@ -70,7 +70,8 @@ bool markSurvives() { return screenPixel(MARK_X, MARK_Y) == MARK; }
 
 bool insidePanel(int x, int y)
 {
-    return x >= panelRect.x && x < panelRect.x + panelRect.w && y >= panelRect.y && y < panelRect.y + panelRect.h;
+    return x >= panelRect.x && x < panelRect.x + panelRect.w && y >= panelRect.y &&
+           y < panelRect.y + panelRect.h;
 }
 
 // Compares the screen with `text` rendered by the same font: every fully opaque pixel of the
@@ -103,9 +104,10 @@ testing::AssertionResult showsText(const char* text, TTF_Font* font, SDL_Color c
             const Rgb seen = screenPixel(sx, sy);
             if (!(seen == expected))
                 result = testing::AssertionFailure()
-                         << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << sx << ", " << sy << ") is "
-                         << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << " instead of " << int(expected.r)
-                         << "," << int(expected.g) << "," << int(expected.b);
+                         << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << sx << ", " << sy
+                         << ") is " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b)
+                         << " instead of " << int(expected.r) << "," << int(expected.g) << ","
+                         << int(expected.b);
         }
     SDL_UnlockSurface(rendered);
     SDL_FreeSurface(rendered);
@@ -115,7 +117,8 @@ testing::AssertionResult showsText(const char* text, TTF_Font* font, SDL_Color c
 testing::AssertionResult showsPage(int firstLine)
 {
     for (int k = 0; k < HELP_VISIBLE_LINES; ++k) {
-        testing::AssertionResult line = showsText(helpText[firstLine + k], smallFont, selectedColour, 321, 45 + 30 * k);
+        testing::AssertionResult line =
+            showsText(helpText[firstLine + k], smallFont, selectedColour, 321, 45 + 30 * k);
         if (!line)
             return line << " (page starting at line " << firstLine << ", row " << k << ")";
     }
@@ -146,11 +149,12 @@ Rgb shaded(Rgb c)
 
 testing::AssertionResult nearlyEqual(Rgb seen, Rgb expected)
 {
-    if (std::abs(seen.r - expected.r) <= 1 && std::abs(seen.g - expected.g) <= 1 && std::abs(seen.b - expected.b) <= 1)
+    if (std::abs(seen.r - expected.r) <= 1 && std::abs(seen.g - expected.g) <= 1 &&
+        std::abs(seen.b - expected.b) <= 1)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << int(seen.r) << "," << int(seen.g) << "," << int(seen.b)
-                                       << " is not within 1 of " << int(expected.r) << "," << int(expected.g) << ","
-                                       << int(expected.b);
+    return testing::AssertionFailure()
+           << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << " is not within 1 of "
+           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
 }
 
 std::vector<Uint8> screenBytes()
@@ -231,8 +235,8 @@ TEST_F(ModalScreens, OpenedByTheirButtonWithTheSecondClickAndByTheirKeySilently)
         runScript({c.open, act([&] {
                        // Only a modal screen dims the corner of the screen.
                        inside = nearlyEqual(screenPixel(5, 5), shaded(fixture::backgroundPixel(5, 5)));
-                       EXPECT_EQ(soundsPlayed(),
-                                 c.click ? std::vector<Mix_Chunk*>{game.click2Sound} : std::vector<Mix_Chunk*>{});
+                       EXPECT_EQ(soundsPlayed(), c.click ? std::vector<Mix_Chunk*>{game.click2Sound}
+                                                         : std::vector<Mix_Chunk*>{});
                    })});
         EXPECT_TRUE(inside);
     }
@@ -266,21 +270,21 @@ TEST_F(ModalScreens, FullScreenKeyAndOtherKeysLeaveThePictureAndStateAlone)
         SCOPED_TRACE(s.name);
         resetGame();
         std::vector<Uint8> shown;
-        const bool closed =
-            runModal(s.loop, {act([&] {
-                                  // The mark makes a redraw of the same picture show.
-                                  paintMark();
-                                  shown = screenBytes();
-                              }),
-                              keyEvent(SDLK_f), keyEvent(SDLK_f, false), keyEvent(SDLK_s), keyEvent(SDLK_v),
-                              keyEvent(SDLK_e), keyEvent(SDLK_h), keyEvent(SDLK_x), releaseEvent(400, 100), act([&] {
-                                  EXPECT_TRUE(shown == screenBytes()) << "the picture changed";
-                                  EXPECT_EQ(game.running, 0);
-                                  EXPECT_EQ(volume, 230);
-                                  EXPECT_EQ(iconSet, 1);
-                                  EXPECT_TRUE(soundsPlayed().empty());
-                              }),
-                              pressClose});
+        const bool closed = runModal(
+            s.loop, {act([&] {
+                         // The mark makes a redraw of the same picture show.
+                         paintMark();
+                         shown = screenBytes();
+                     }),
+                     keyEvent(SDLK_f), keyEvent(SDLK_f, false), keyEvent(SDLK_s), keyEvent(SDLK_v),
+                     keyEvent(SDLK_e), keyEvent(SDLK_h), keyEvent(SDLK_x), releaseEvent(400, 100), act([&] {
+                         EXPECT_TRUE(shown == screenBytes()) << "the picture changed";
+                         EXPECT_EQ(game.running, 0);
+                         EXPECT_EQ(volume, 230);
+                         EXPECT_EQ(iconSet, 1);
+                         EXPECT_TRUE(soundsPlayed().empty());
+                     }),
+                     pressClose});
         EXPECT_TRUE(closed) << "the screen must still take its Close after the keys";
     }
 }
@@ -305,7 +309,8 @@ TEST_F(ModalScreens, NoClockOrMainScreenHandlingRunsWhileOneIsOpen)
                        forgetSounds();
                    }),
                    // Over Quit and on Start/Stop of the main screen, and its hot key s.
-                   motionEvent(150, 490), pressEvent(150, 440), keyEvent(SDLK_s), motionEvent(300, 300), act([&] {
+                   motionEvent(150, 490), pressEvent(150, 440), keyEvent(SDLK_s), motionEvent(300, 300),
+                   act([&] {
                        EXPECT_EQ(game.running, 1);
                        EXPECT_EQ(game.elapsedSeconds, 0);
                        EXPECT_EQ(game.hoverQuit, 0);
@@ -334,8 +339,8 @@ TEST_F(ModalScreens, AnyMouseButtonPressesTheirButtons)
 
         resetGame();
         bool scrolled = false;
-        EXPECT_TRUE(runModal(
-            runHelpScreen, {pressEvent(700, 460, b), act([&] { scrolled = showsPage(1); }), pressEvent(500, 460, b)}));
+        EXPECT_TRUE(runModal(runHelpScreen, {pressEvent(700, 460, b), act([&] { scrolled = showsPage(1); }),
+                                             pressEvent(500, 460, b)}));
         EXPECT_TRUE(scrolled);
     }
 }
@@ -373,7 +378,8 @@ TEST_F(ModalScreens, SelectionShowsTheSamplesWholeTheCloseLabelAndTheMarker)
                      EXPECT_TRUE(showsSelectionClose(normalColour));
                      for (int row = 0; row < 3; ++row) {
                          if (row == chosen)
-                             EXPECT_TRUE(showsText("Selected", smallFont, selectedColour, 580, MARKER_Y[row]));
+                             EXPECT_TRUE(
+                                 showsText("Selected", smallFont, selectedColour, 580, MARKER_Y[row]));
                          else
                              EXPECT_TRUE(screenShowsBackground(580, MARKER_Y[row], 100, 24)) << "row " << row;
                      }
@@ -388,10 +394,11 @@ TEST_F(ModalScreens, SelectionTakesPressesOnlyInsideItsAreas)
         int x, y;
         Outcome outcome;
     } cases[] = {
-        {471, 446, Close},   {583, 474, Close},   {470, 460, Nothing}, {584, 460, Nothing}, {500, 445, Nothing},
-        {500, 475, Nothing}, {347, 59, Set0},     {545, 121, Set0},    {346, 100, Nothing}, {546, 100, Nothing},
-        {400, 58, Nothing},  {400, 122, Nothing}, {400, 166, Nothing}, {400, 210, Nothing}, {400, 211, Set1},
-        {400, 273, Set1},    {400, 274, Nothing}, {400, 360, Nothing}, {400, 361, Set2},    {400, 423, Set2},
+        {471, 446, Close},   {583, 474, Close},   {470, 460, Nothing}, {584, 460, Nothing},
+        {500, 445, Nothing}, {500, 475, Nothing}, {347, 59, Set0},     {545, 121, Set0},
+        {346, 100, Nothing}, {546, 100, Nothing}, {400, 58, Nothing},  {400, 122, Nothing},
+        {400, 166, Nothing}, {400, 210, Nothing}, {400, 211, Set1},    {400, 273, Set1},
+        {400, 274, Nothing}, {400, 360, Nothing}, {400, 361, Set2},    {400, 423, Set2},
         {400, 424, Nothing},
     };
     for (const auto& c : cases) {
@@ -409,7 +416,8 @@ TEST_F(ModalScreens, SelectionTakesPressesOnlyInsideItsAreas)
             continue;
         EXPECT_EQ(iconSet, chosen >= 0 ? chosen : before);
         EXPECT_EQ(redrawn, chosen >= 0);
-        EXPECT_EQ(soundsPlayed(), chosen >= 0 ? std::vector<Mix_Chunk*>{game.click2Sound} : std::vector<Mix_Chunk*>{});
+        EXPECT_EQ(soundsPlayed(),
+                  chosen >= 0 ? std::vector<Mix_Chunk*>{game.click2Sound} : std::vector<Mix_Chunk*>{});
     }
 }
 
@@ -533,10 +541,11 @@ TEST_F(ModalScreens, HelpTakesPressesOnlyInsideItsButtons)
         int x, y;
         Outcome outcome;
     } cases[] = {
-        {318, 446, Prev},    {416, 474, Prev},    {317, 460, Nothing}, {417, 460, Nothing}, {350, 445, Nothing},
-        {350, 475, Nothing}, {642, 446, Next},    {740, 474, Next},    {641, 460, Nothing}, {741, 460, Nothing},
-        {700, 445, Nothing}, {700, 475, Nothing}, {471, 446, Close},   {583, 474, Close},   {470, 460, Nothing},
-        {584, 460, Nothing}, {500, 445, Nothing}, {500, 475, Nothing},
+        {318, 446, Prev},    {416, 474, Prev},    {317, 460, Nothing}, {417, 460, Nothing},
+        {350, 445, Nothing}, {350, 475, Nothing}, {642, 446, Next},    {740, 474, Next},
+        {641, 460, Nothing}, {741, 460, Nothing}, {700, 445, Nothing}, {700, 475, Nothing},
+        {471, 446, Close},   {583, 474, Close},   {470, 460, Nothing}, {584, 460, Nothing},
+        {500, 445, Nothing}, {500, 475, Nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "press at (" << c.x << ", " << c.y << ")");
@@ -545,11 +554,11 @@ TEST_F(ModalScreens, HelpTakesPressesOnlyInsideItsButtons)
         const int page = c.outcome == Prev ? 0 : c.outcome == Next ? 2 : 1;
         bool pageShown = false;
         bool redrawn = false;
-        const bool closed =
-            runModal(runHelpScreen, {pressEvent(700, 460), act([] { paintMark(); }), pressEvent(c.x, c.y), act([&] {
-                                         redrawn = !markSurvives();
-                                         pageShown = showsPage(page);
-                                     })});
+        const bool closed = runModal(
+            runHelpScreen, {pressEvent(700, 460), act([] { paintMark(); }), pressEvent(c.x, c.y), act([&] {
+                                redrawn = !markSurvives();
+                                pageShown = showsPage(page);
+                            })});
         EXPECT_EQ(closed, c.outcome == Close);
         if (c.outcome == Close)
             continue;
@@ -595,7 +604,8 @@ TEST_F(ModalScreens, LeavingTheButtonsTakesBackOneHighlightPerMotionCloseNextPre
             EXPECT_EQ(game.hoverPrev, 1);
             EXPECT_EQ(game.hoverNext, 1);
             EXPECT_EQ(game.hoverClose, 1);
-            EXPECT_EQ(soundsPlayed(), (std::vector<Mix_Chunk*>{game.clickSound, game.clickSound, game.clickSound}));
+            EXPECT_EQ(soundsPlayed(),
+                      (std::vector<Mix_Chunk*>{game.clickSound, game.clickSound, game.clickSound}));
         }),
     };
     int checks = 0;
@@ -618,8 +628,9 @@ TEST_F(ModalScreens, LeavingTheButtonsTakesBackOneHighlightPerMotionCloseNextPre
 
 TEST_F(ModalScreens, ReopenedHelpStartsOnTheFirstPageWithPrevAndNextStillLit)
 {
-    const bool closed = runModal(runHelpScreen, {pressEvent(700, 460), pressEvent(700, 460), motionEvent(350, 460),
-                                                 motionEvent(700, 460), motionEvent(500, 460), pressClose});
+    const bool closed =
+        runModal(runHelpScreen, {pressEvent(700, 460), pressEvent(700, 460), motionEvent(350, 460),
+                                 motionEvent(700, 460), motionEvent(500, 460), pressClose});
     ASSERT_TRUE(closed);
     EXPECT_EQ(game.hoverClose, 0);
     EXPECT_EQ(game.hoverPrev, 1);

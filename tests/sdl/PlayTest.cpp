@@ -125,11 +125,11 @@ Rgb faceColour(const KnownDeal& known, Cell c) { return fixture::faceColour(icon
 // The names of the sounds played on the mixer's rotating channels from `channel` on.
 std::vector<std::string> soundsSince(int channel)
 {
-    const std::pair<Mix_Chunk* GameState::*, const char*> slots[] = {
-        {&GameState::flipSound, "flip"},          {&GameState::hitSound, "hit"},
-        {&GameState::hit2Sound, "hit2"},          {&GameState::hit3Sound, "hit3"},
-        {&GameState::missSound, "miss"},          {&GameState::miss2Sound, "miss2"},
-        {&GameState::miss3Sound, "miss3"},        {&GameState::tickSound, "tick"},
+    const std::pair<Mix_Chunk * GameState::*, const char*> slots[] = {
+        {&GameState::flipSound, "flip"},         {&GameState::hitSound, "hit"},
+        {&GameState::hit2Sound, "hit2"},         {&GameState::hit3Sound, "hit3"},
+        {&GameState::missSound, "miss"},         {&GameState::miss2Sound, "miss2"},
+        {&GameState::miss3Sound, "miss3"},       {&GameState::tickSound, "tick"},
         {&GameState::cheeringSound, "cheering"}, {&GameState::clickSound, "click"},
         {&GameState::click2Sound, "click2"},
     };
@@ -239,8 +239,9 @@ TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
         EXPECT_TRUE(cellShows(c, fixture::coverColour()));
     }
     // Up, up, the miss, back, back; then the clock jumps the paused seconds with one tick.
-    EXPECT_EQ(soundsSince(channel), (std::vector<std::string>{"flip", "flip", missSoundFor(known.drawsAfter[0]),
-                                                              "flip", "flip", "tick"}));
+    EXPECT_EQ(soundsSince(channel),
+              (std::vector<std::string>{"flip", "flip", missSoundFor(known.drawsAfter[0]), "flip", "flip",
+                                        "tick"}));
     EXPECT_EQ(game.elapsedSeconds, 2);
 }
 
@@ -409,8 +410,8 @@ TEST_F(Play, PressesBesideASmallBoardAreIgnored)
 
 TEST_F(Play, AnyMouseButtonTurnsACard)
 {
-    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP,
-                         SDL_BUTTON_WHEELDOWN}) {
+    for (Uint8 button :
+         {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN}) {
         SCOPED_TRACE(testing::Message() << "button " << int(button));
         resetGame();
         const KnownDeal known = foreseeDeal(4);
@@ -476,14 +477,15 @@ struct Text {
 void expectTextOverBackground(const SDL_Rect& area, const std::vector<Text>& texts)
 {
     const SDL_PixelFormat* f = screen->format;
-    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, f->Rmask,
-                                                 f->Gmask, f->Bmask, 0);
+    SDL_Surface* expected =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, f->Rmask, f->Gmask, f->Bmask, 0);
     ASSERT_NE(expected, nullptr);
     SDL_LockSurface(expected);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const Rgb c = fixture::backgroundPixel(x, y);
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch);
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch);
             row[x] = SDL_MapRGB(expected->format, c.r, c.g, c.b);
         }
     SDL_UnlockSurface(expected);
@@ -541,13 +543,14 @@ TEST_F(Play, FindingTheLastPairShowsTheCongratulations)
             EXPECT_EQ(lastTurn[3], "cheering") << "after the hit sound";
 
             // The board is gone; the panel lies over where it was, and Start is back.
-            expectTextOverBackground(SDL_Rect{300, 0, 500, 500},
-                                     {{"Congratulations!", mediumFont, selected, -1, 50},
-                                      {"You completed in", mediumFont, selected, -1, 110},
-                                      {"12 seconds", mediumFont, selected, -1, 150},
-                                      {"and in", mediumFont, selected, -1, 190},
-                                      {std::to_string(pairs + 1) + " trys", mediumFont, selected, -1, 230},
-                                      {"Total pairs: " + std::to_string(pairs), mediumFont, selected, -1, 290}});
+            expectTextOverBackground(
+                SDL_Rect{300, 0, 500, 500},
+                {{"Congratulations!", mediumFont, selected, -1, 50},
+                 {"You completed in", mediumFont, selected, -1, 110},
+                 {"12 seconds", mediumFont, selected, -1, 150},
+                 {"and in", mediumFont, selected, -1, 190},
+                 {std::to_string(pairs + 1) + " trys", mediumFont, selected, -1, 230},
+                 {"Total pairs: " + std::to_string(pairs), mediumFont, selected, -1, 290}});
             expectTextOverBackground(SDL_Rect{100, 420, 200, 55}, {{"Start", largeFont, normal, 105, 425}});
         }));
         // A new Start takes the panel away and deals a fresh board of the same size.
@@ -581,7 +584,8 @@ TEST_F(Play, StopWithACardUpTurnsEverythingDown)
     }));
     steps.push_back(pressStartStop());
     steps.push_back(action([&] {
-        EXPECT_EQ(soundsSince(channel), std::vector<std::string>{"click2"}) << "the clock goes to 0 without a tick";
+        EXPECT_EQ(soundsSince(channel), std::vector<std::string>{"click2"})
+            << "the clock goes to 0 without a tick";
         EXPECT_EQ(game.running, 0);
         EXPECT_EQ(game.oneCardUp, 0);
         EXPECT_EQ(game.elapsedSeconds, 0);

@@ -17,8 +17,9 @@ namespace {
 // test looks at the channels.
 std::array<Mix_Chunk*, 11> allSounds()
 {
-    return {game.flipSound, game.hitSound,  game.hit2Sound,     game.hit3Sound,  game.missSound, game.miss2Sound,
-            game.miss3Sound, game.tickSound, game.cheeringSound, game.clickSound, game.click2Sound};
+    return {game.flipSound,     game.hitSound,   game.hit2Sound,  game.hit3Sound,
+            game.missSound,     game.miss2Sound, game.miss3Sound, game.tickSound,
+            game.cheeringSound, game.clickSound, game.click2Sound};
 }
 
 // Puts a global back when the test leaves, also when an assertion ends it early.
@@ -202,7 +203,8 @@ TEST_F(SoundTest, CycleDrawsNothing)
 {
     fillScreenWithBackground();
     cycleVolume();
-    EXPECT_TRUE(screenShowsBackground(0, 0, 800, 600)) << "the new picture shows only with the next full redraw";
+    EXPECT_TRUE(screenShowsBackground(0, 0, 800, 600))
+        << "the new picture shows only with the next full redraw";
 }
 
 TEST_F(SoundTest, VolumePictureIsDrawnAt140And40WhateverItsSize)

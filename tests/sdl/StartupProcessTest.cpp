@@ -20,8 +20,8 @@ constexpr std::chrono::milliseconds CHILD_LIMIT = 60s;
 const std::string FIRST_TWO_LINES = "Initiating SDL...\nInitiating Audio Mixer...\n";
 const std::string ALL_THREE_LINES = FIRST_TWO_LINES + "Initiatization Complete. Starting Game.\n";
 
-const std::vector<std::string> JUNK_ARGUMENTS = {"--fullscreen", "-q", "pics/set3/30.png", "", "--",
-                                                 "%s%s%n"};
+const std::vector<std::string> JUNK_ARGUMENTS = {"--fullscreen", "-q",    "pics/set3/30.png", "",
+                                                 "--",           "%s%s%n"};
 
 ProcessOptions optionsIn(const FixtureTree& tree, const std::string& video = "dummy",
                          const std::string& audio = "dummy")
@@ -93,22 +93,21 @@ TEST_P(RequiredFileBroken, EndsWithOneLineNamingThePath)
     EXPECT_EQ(result.out, FIRST_TWO_LINES);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RequiredFileBroken,
-    ::testing::Values(BrokenFile{"Background", "pics/background.png", false},
-                      BrokenFile{"BackgroundGarbage", "pics/background.png", true},
-                      BrokenFile{"VolumeHigh", "pics/sound_high.png", false},
-                      BrokenFile{"BigLogo", "pics/rizirazavuz.png", false},
-                      BrokenFile{"LogoIcon", "pics/bk_icon.png", false},
-                      BrokenFile{"Font", "fonts/bluestone.ttf", false},
-                      BrokenFile{"FontGarbage", "fonts/bluestone.ttf", true},
-                      BrokenFile{"DigitOne", "pics/one.png", false},
-                      BrokenFile{"DigitZero", "pics/zero.png", false},
-                      BrokenFile{"Cover", "pics/cover.png", false},
-                      BrokenFile{"CoverGarbage", "pics/cover.png", true},
-                      BrokenFile{"FirstFaceOfSet1", "pics/set1/1.png", false},
-                      BrokenFile{"MiddleFaceOfSet1", "pics/set1/17.png", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RequiredFileBroken,
+                         ::testing::Values(BrokenFile{"Background", "pics/background.png", false},
+                                           BrokenFile{"BackgroundGarbage", "pics/background.png", true},
+                                           BrokenFile{"VolumeHigh", "pics/sound_high.png", false},
+                                           BrokenFile{"BigLogo", "pics/rizirazavuz.png", false},
+                                           BrokenFile{"LogoIcon", "pics/bk_icon.png", false},
+                                           BrokenFile{"Font", "fonts/bluestone.ttf", false},
+                                           BrokenFile{"FontGarbage", "fonts/bluestone.ttf", true},
+                                           BrokenFile{"DigitOne", "pics/one.png", false},
+                                           BrokenFile{"DigitZero", "pics/zero.png", false},
+                                           BrokenFile{"Cover", "pics/cover.png", false},
+                                           BrokenFile{"CoverGarbage", "pics/cover.png", true},
+                                           BrokenFile{"FirstFaceOfSet1", "pics/set1/1.png", false},
+                                           BrokenFile{"MiddleFaceOfSet1", "pics/set1/17.png", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With two files missing, the one loaded first is the one reported, and nothing is tried
 // after it: the engine's own pictures come first, then the fonts, the digits one to nine and

@@ -59,8 +59,8 @@ void putChunk(std::string& out, const char* type, const std::string& data)
     std::string body(type, 4);
     body += data;
     out += body;
-    putBigEndian(out, static_cast<std::uint32_t>(
-                          crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    putBigEndian(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                       static_cast<uInt>(body.size()))));
 }
 
 Picture cardPicture(Rgb card)
@@ -72,7 +72,8 @@ Picture cardPicture(Rgb card)
     return p;
 }
 
-const char* const digitNames[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+const char* const digitNames[10] = {"zero", "one", "two",   "three", "four",
+                                    "five", "six", "seven", "eight", "nine"};
 
 } // namespace
 
@@ -171,8 +172,8 @@ const std::vector<std::string>& dataFiles()
     static const std::vector<std::string> files = [] {
         std::vector<std::string> f = {"pics/rizirazavuz.png", "pics/bk_icon.png", "pics/sound_high.png",
                                       "pics/background.png", "fonts/bluestone.ttf"};
-        for (const char* s : {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick", "cheering",
-                              "click", "click2"})
+        for (const char* s : {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick",
+                              "cheering", "click", "click2"})
             f.push_back(std::string("sounds/") + s + ".ogg");
         for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0})
             f.push_back(std::string("pics/") + digitNames[d] + ".png");
@@ -202,12 +203,13 @@ FixtureTree::FixtureTree()
 
     const char* volumeFiles[3] = {"pics/sound_high.png", "pics/sound_medium.png", "pics/sound_low.png"};
     for (int level = 0; level < 3; ++level)
-        writePng(path(volumeFiles[level]), solidPicture(fixture::VOLUME_SIZES[level][0],
-                                                         fixture::VOLUME_SIZES[level][1],
-                                                         fixture::volumeColour(level), true));
+        writePng(path(volumeFiles[level]),
+                 solidPicture(fixture::VOLUME_SIZES[level][0], fixture::VOLUME_SIZES[level][1],
+                              fixture::volumeColour(level), true));
     writePng(path("pics/rizirazavuz.png"),
              solidPicture(fixture::BIG_LOGO_W, fixture::BIG_LOGO_H, fixture::bigLogoColour()));
-    writePng(path("pics/bk_icon.png"), solidPicture(fixture::ICON_W, fixture::ICON_H, fixture::iconColour(), true));
+    writePng(path("pics/bk_icon.png"),
+             solidPicture(fixture::ICON_W, fixture::ICON_H, fixture::iconColour(), true));
     for (int d = 0; d < 10; ++d)
         writePng(path(std::string("pics/") + digitNames[d] + ".png"),
                  solidPicture(d == 1 ? fixture::ONE_WIDTH : fixture::ZERO_WIDTH, fixture::DIGIT_HEIGHT,
@@ -221,8 +223,8 @@ FixtureTree::FixtureTree()
     writeFile(path("fonts/bluestone.ttf"), readFile(PAIRVANE_TEST_FONT));
 
     int frequency = 300;
-    for (const char* s :
-         {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick", "cheering", "click", "click2"})
+    for (const char* s : {"flip-piece", "hit", "hit2", "hit3", "miss", "miss2", "miss3", "tick", "cheering",
+                          "click", "click2"})
         writeWav(path(std::string("sounds/") + s + ".ogg"), 1500, frequency += 40);
 }
 

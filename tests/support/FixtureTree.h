@@ -27,7 +27,7 @@ Rgb coverColour();
 Rgb faceColour(int set, int face); // set 0..2, face 1..30
 Rgb outsideCardColour();           // the part of a face or cover picture beyond 74 x 74
 Rgb digitColour(int digit);
-Rgb volumeColour(int level);       // 0 high, 1 medium, 2 low
+Rgb volumeColour(int level); // 0 high, 1 medium, 2 low
 Rgb bigLogoColour();
 Rgb iconColour();
 } // namespace fixture

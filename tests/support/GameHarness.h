@@ -50,8 +50,9 @@ struct ScriptStep {
     ScriptStep(const SDL_Event& e) : event(e), isEvent(true) {}
     ScriptStep(std::function<void()> a) : action(std::move(a)), isEvent(false) {}
     // Lets a bare lambda stand in a braced list of steps.
-    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, SDL_Event> &&
-                                                     !std::is_same_v<std::decay_t<F>, std::function<void()>>>>
+    template <typename F, typename = std::enable_if_t<
+                              std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, SDL_Event> &&
+                              !std::is_same_v<std::decay_t<F>, std::function<void()>>>>
     ScriptStep(F f) : action(std::move(f)), isEvent(false)
     {
     }

@@ -19,9 +19,9 @@ struct ProcessOptions {
 struct ProcessResult {
     std::string out;
     std::string err;
-    bool exited = false;  // ended through exit with exitStatus
+    bool exited = false; // ended through exit with exitStatus
     int exitStatus = -1;
-    int signal = 0;       // the signal that ended it, if one did
+    int signal = 0;        // the signal that ended it, if one did
     bool timedOut = false; // it outlived the limit and was killed
 };
 

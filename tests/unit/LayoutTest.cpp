@@ -34,23 +34,16 @@ struct Box {
 
 // The screen's numbers, written out once here rather than read back from the game's table.
 const Box pressBoxes[] = {
-    {MainControl::Quit, {113, 476, 211, 514}, true},
-    {MainControl::Volume, {141, 41, 213, 113}, true},
-    {MainControl::Help, {322, 541, 394, 613}, false},
-    {MainControl::Select, {472, 541, 544, 613}, false},
-    {MainControl::Small, {101, 161, 214, 194}, false},
-    {MainControl::Medium, {111, 231, 269, 264}, false},
-    {MainControl::Large, {96, 301, 209, 334}, false},
-    {MainControl::StartStop, {106, 426, 224, 464}, true},
+    {MainControl::Quit, {113, 476, 211, 514}, true},   {MainControl::Volume, {141, 41, 213, 113}, true},
+    {MainControl::Help, {322, 541, 394, 613}, false},  {MainControl::Select, {472, 541, 544, 613}, false},
+    {MainControl::Small, {101, 161, 214, 194}, false}, {MainControl::Medium, {111, 231, 269, 264}, false},
+    {MainControl::Large, {96, 301, 209, 334}, false},  {MainControl::StartStop, {106, 426, 224, 464}, true},
 };
 
 const Box hoverBoxes[] = {
-    {MainControl::Quit, {113, 476, 211, 514}, true},
-    {MainControl::Help, {322, 541, 410, 574}, false},
-    {MainControl::Select, {472, 541, 595, 574}, false},
-    {MainControl::StartStop, {106, 426, 224, 464}, true},
-    {MainControl::Small, {101, 161, 214, 194}, false},
-    {MainControl::Medium, {111, 231, 269, 264}, false},
+    {MainControl::Quit, {113, 476, 211, 514}, true},    {MainControl::Help, {322, 541, 410, 574}, false},
+    {MainControl::Select, {472, 541, 595, 574}, false}, {MainControl::StartStop, {106, 426, 224, 464}, true},
+    {MainControl::Small, {101, 161, 214, 194}, false},  {MainControl::Medium, {111, 231, 269, 264}, false},
     {MainControl::Large, {96, 301, 209, 334}, false},
 };
 
@@ -63,16 +56,13 @@ struct Point {
 // of the main screen touch, so a point beyond one region lies in none.
 std::vector<Point> edgePoints(const Region& r)
 {
-    return {{r.left, r.top, true},          {r.right, r.top, true},
-            {r.left, r.bottom, true},       {r.right, r.bottom, true},
-            {r.left - 1, r.top, false},     {r.left - 1, r.bottom, false},
-            {r.right + 1, r.top, false},    {r.right + 1, r.bottom, false},
-            {r.left, r.top - 1, false},     {r.right, r.top - 1, false},
-            {r.left, r.bottom + 1, false},  {r.right, r.bottom + 1, false}};
+    return {{r.left, r.top, true},       {r.right, r.top, true},         {r.left, r.bottom, true},
+            {r.right, r.bottom, true},   {r.left - 1, r.top, false},     {r.left - 1, r.bottom, false},
+            {r.right + 1, r.top, false}, {r.right + 1, r.bottom, false}, {r.left, r.top - 1, false},
+            {r.right, r.top - 1, false}, {r.left, r.bottom + 1, false},  {r.right, r.bottom + 1, false}};
 }
 
-template <std::size_t N, typename Find>
-void checkEveryEdge(const Box (&boxes)[N], Find find)
+template <std::size_t N, typename Find> void checkEveryEdge(const Box (&boxes)[N], Find find)
 {
     for (const bool running : {false, true})
         for (const Box& box : boxes)
@@ -85,15 +75,9 @@ void checkEveryEdge(const Box (&boxes)[N], Find find)
             }
 }
 
-TEST(MainLayout, EveryPressRegionEdge)
-{
-    checkEveryEdge(pressBoxes, findPressedControl);
-}
+TEST(MainLayout, EveryPressRegionEdge) { checkEveryEdge(pressBoxes, findPressedControl); }
 
-TEST(MainLayout, EveryHoverRegionEdge)
-{
-    checkEveryEdge(hoverBoxes, findHoveredControl);
-}
+TEST(MainLayout, EveryHoverRegionEdge) { checkEveryEdge(hoverBoxes, findHoveredControl); }
 
 TEST(MainLayout, PointsWherePressAndHoverDisagree)
 {
@@ -121,7 +105,8 @@ TEST(MainLayout, PointsWherePressAndHoverDisagree)
         {150, 175, true, "nothing", "nothing"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")" << (c.running ? " during a game" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x << ", " << c.y << ")" << (c.running ? " during a game" : ""));
         EXPECT_EQ(reached(findPressedControl(c.x, c.y, c.running)), c.press);
         EXPECT_EQ(reached(findHoveredControl(c.x, c.y, c.running)), c.hover);
     }
@@ -145,8 +130,8 @@ TEST(MainLayout, PointerOverBoardIsStrictlyInside)
         int originX, originY, dx, dy;
         bool over;
     } const cases[] = {
-        {395, 119, 0, 10, false},  {395, 119, 1, 10, true},   {395, 119, 443, 10, true},
-        {395, 119, 444, 10, false}, {395, 119, 10, 0, false},  {395, 119, 10, 1, true},
+        {395, 119, 0, 10, false},   {395, 119, 1, 10, true},    {395, 119, 443, 10, true},
+        {395, 119, 444, 10, false}, {395, 119, 10, 0, false},   {395, 119, 10, 1, true},
         {395, 119, 10, 443, true},  {395, 119, 10, 444, false}, {395, 119, -1, 10, false},
         {321, 45, 1, 1, true},      {321, 45, 0, 1, false},     {469, 193, 443, 443, true},
     };
@@ -193,15 +178,15 @@ TEST(MainLayout, LabelsTextFontAndPlace)
 TEST(MainLayout, DrawingPressAndHoverOrders)
 {
     // Drawing order is also the order in which highlights are taken back, one per motion.
-    const MainControl drawn[] = {MainControl::Quit,  MainControl::StartStop, MainControl::Help,
-                                 MainControl::Select, MainControl::Small,    MainControl::Medium,
+    const MainControl drawn[] = {MainControl::Quit,   MainControl::StartStop, MainControl::Help,
+                                 MainControl::Select, MainControl::Small,     MainControl::Medium,
                                  MainControl::Large};
     for (std::size_t i = 0; i < 7; ++i)
         EXPECT_EQ(nameOf(mainScreen[i].control), std::string(nameOf(drawn[i]))) << "drawn " << i;
 
-    const MainControl pressed[] = {MainControl::Quit,  MainControl::Volume, MainControl::Help,
-                                   MainControl::Select, MainControl::Small, MainControl::Medium,
-                                   MainControl::Large, MainControl::StartStop};
+    const MainControl pressed[] = {MainControl::Quit,   MainControl::Volume,   MainControl::Help,
+                                   MainControl::Select, MainControl::Small,    MainControl::Medium,
+                                   MainControl::Large,  MainControl::StartStop};
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(nameOf(mainPressOrder[i]), std::string(nameOf(pressed[i]))) << "press " << i;
 
@@ -277,9 +262,20 @@ TEST(CongratulationsPanel, LinesCarryTimeTriesAndPairs)
         int seconds, hits, misses, size;
         const char* lines[PANEL_LINE_COUNT];
     } const cases[] = {
-        {42, 8, 5, 4, {"Congratulations!", "You completed in", "42 seconds", "and in", "13 trys", "Total pairs: 8"}},
-        {3, 2, 0, 2, {"Congratulations!", "You completed in", "3 seconds", "and in", "2 trys", "Total pairs: 2"}},
-        {1234, 18, 40, 6,
+        {42,
+         8,
+         5,
+         4,
+         {"Congratulations!", "You completed in", "42 seconds", "and in", "13 trys", "Total pairs: 8"}},
+        {3,
+         2,
+         0,
+         2,
+         {"Congratulations!", "You completed in", "3 seconds", "and in", "2 trys", "Total pairs: 2"}},
+        {1234,
+         18,
+         40,
+         6,
          {"Congratulations!", "You completed in", "1234 seconds", "and in", "58 trys", "Total pairs: 18"}},
     };
     for (const auto& c : cases) {
