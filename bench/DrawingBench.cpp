@@ -15,6 +15,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -209,6 +210,7 @@ void BM_PushedEventLatency(benchmark::State& state)
     setWaitFunction(SDL_Delay);
     setEventSource(timedPoll);
     redrawPending = 0;
+    double worst = 0;
     for (auto _ : state) {
         takenAt = 0;
         std::thread pusher([] {
@@ -223,12 +225,20 @@ void BM_PushedEventLatency(benchmark::State& state)
             idleWhenQueueEmpty();
         }
         pusher.join();
-        state.SetIterationTime(static_cast<double>(takenAt - pushedAt) / 1e6);
+        const double seconds = static_cast<double>(takenAt - pushedAt) / 1e6;
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds * 1e3);
     }
+    state.counters["worst_ms"] = worst;
     setEventSource(nullptr);
     setWaitFunction(noWait);
 }
-BENCHMARK(BM_PushedEventLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PushedEventLatency)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 } // namespace
 

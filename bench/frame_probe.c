@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -72,6 +73,10 @@ int main(int argc, char** argv)
     const double start = nowMs();
     pid_t child = fork();
     if (child == 0) {
+        /* The game's progress lines would mix with the probe's figures. */
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDOUT_FILENO);
         execvp(argv[7], argv + 7);
         _exit(127);
     }

@@ -11,7 +11,7 @@ int pollEvent(SDL_Event* event);
 void setEventSource(EventPoll poll); // nullptr restores SDL_PollEvent
 
 // How long a loop rests when it found the queue empty.
-constexpr unsigned IDLE_WAIT_MS = 5;
+constexpr unsigned IDLE_WAIT_MS = 8;
 
 // Gives the processor back for a moment if the last poll found nothing, so an idle game
 // does not keep a core busy. A waiting event is never delayed by it.
