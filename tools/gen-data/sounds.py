@@ -49,7 +49,7 @@ def mix(length, *parts):
 
 def band(x, low, high, soft=0.25):
     """Band-pass through the spectrum with smooth (log-gaussian) edges."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / RATE)
     f = np.maximum(f, 1.0)
     gain = np.ones_like(f)
@@ -57,18 +57,18 @@ def band(x, low, high, soft=0.25):
         gain *= 1.0 / (1.0 + np.exp(-(np.log(f) - np.log(low)) / soft))
     if high > 0:
         gain *= 1.0 / (1.0 + np.exp((np.log(f) - np.log(high)) / soft))
-    return np.fft.irfft(spec * gain, len(x))
+    return np.fft.irfft(spectrum * gain, len(x))
 
 
 def noise(duration, seed):
     return np.random.RandomState(seed).uniform(-1.0, 1.0, int(round(duration * RATE)))
 
 
-def partials(freq, duration, spec, attack=0.004):
-    """Sum of sine partials: spec is a list of (frequency ratio, amplitude, decay time)."""
+def partials(freq, duration, overtones, attack=0.004):
+    """Sum of sine partials: overtones is a list of (frequency ratio, amplitude, decay time)."""
     t = seconds(duration)
     out = np.zeros_like(t)
-    for ratio, amp, decay in spec:
+    for ratio, amp, decay in overtones:
         out += amp * np.sin(2 * np.pi * freq * ratio * t) * np.exp(-t / decay)
     n = max(1, int(attack * RATE))
     out[:n] *= np.linspace(0, 1, n)
