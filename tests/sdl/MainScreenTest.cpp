@@ -93,20 +93,6 @@ int countColour(int x, int y, int w, int h, Rgb colour)
     return count;
 }
 
-// The volume and logo pictures carry an alpha channel; SDL's blending of their opaque pixels
-// may land one step off the picture's colour.
-bool screenIsNearly(int x, int y, int w, int h, Rgb colour)
-{
-    const auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            const Rgb seen = screenPixel(i, j);
-            if (!near(seen.r, colour.r) || !near(seen.g, colour.g) || !near(seen.b, colour.b))
-                return false;
-        }
-    return true;
-}
-
 TTF_Font* fontOfEntry(const MainScreenEntry& entry) { return fontOf(entry.font); }
 
 // The label's box as the font renders its text.

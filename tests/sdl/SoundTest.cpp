@@ -30,20 +30,6 @@ struct RestoreInt {
     ~RestoreInt() { value = saved; }
 };
 
-// Pictures with an alpha channel go through SDL's blender, which may miss an opaque colour
-// by one step per channel.
-bool screenIsNearly(int x, int y, int w, int h, Rgb colour)
-{
-    auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            const Rgb p = screenPixel(i, j);
-            if (!near(p.r, colour.r) || !near(p.g, colour.g) || !near(p.b, colour.b))
-                return false;
-        }
-    return true;
-}
-
 void fillScreenWithBackground() { SDL_BlitSurface(background, nullptr, screen, nullptr); }
 
 enum VolumePicture { HIGH, MEDIUM, LOW };

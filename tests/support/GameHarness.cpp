@@ -162,6 +162,18 @@ bool screenIsUniform(int x, int y, int w, int h, Rgb colour)
     return true;
 }
 
+bool screenIsNearly(int x, int y, int w, int h, Rgb colour)
+{
+    auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const Rgb p = screenPixel(i, j);
+            if (!near(p.r, colour.r) || !near(p.g, colour.g) || !near(p.b, colour.b))
+                return false;
+        }
+    return true;
+}
+
 SDL_Event motionEvent(int x, int y)
 {
     SDL_Event e{};

@@ -33,6 +33,9 @@ Rgb surfacePixel(SDL_Surface* surface, int x, int y);
 // True when every pixel of the rectangle on the screen equals the fixture background.
 bool screenShowsBackground(int x, int y, int w, int h);
 bool screenIsUniform(int x, int y, int w, int h, Rgb colour);
+// The same within one step per channel: pictures with an alpha channel go through SDL's
+// blender, which may miss an opaque colour by one.
+bool screenIsNearly(int x, int y, int w, int h, Rgb colour);
 
 SDL_Event motionEvent(int x, int y);
 SDL_Event pressEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
