@@ -16,6 +16,7 @@
 #include "game/Entry.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"
+#include "support/Events.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,37 +85,9 @@ std::time_t scriptCalendar() { return 1'700'000'000 + polls / 50; }
 
 void noWait(std::uint32_t) {}
 
-SDL_Event motion(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    return e;
-}
-
-SDL_Event press(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
-}
-
-SDL_Event key(SDLKey sym)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    return e;
-}
+SDL_Event motion(int x, int y) { return motionEvent(x, y); }
+SDL_Event press(int x, int y) { return pressEvent(x, y); }
+SDL_Event key(SDLKey sym) { return keyEvent(sym); }
 
 Step eventStep(const SDL_Event& e) { return Step{Step::Kind::Event, e, {}, 0}; }
 Step actionStep(std::function<void()> action) { return Step{Step::Kind::Action, {}, std::move(action), 0}; }

@@ -2,6 +2,7 @@
 // started once per test process on the fixture tree, with the state reset before each test.
 #pragma once
 
+#include "support/Events.h"
 #include "support/FixtureTree.h"
 
 #include <SDL.h>
@@ -37,11 +38,6 @@ bool screenIsUniform(int x, int y, int w, int h, Rgb colour);
 // blender, which may miss an opaque colour by one.
 bool screenIsNearly(int x, int y, int w, int h, Rgb colour);
 
-SDL_Event motionEvent(int x, int y);
-SDL_Event pressEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-SDL_Event releaseEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-SDL_Event keyEvent(SDLKey key, bool down = true);
-SDL_Event quitEvent();
 void push(const SDL_Event& event);
 
 // A scripted event source. Each step is an event handed to the game's next poll, or an

@@ -1,0 +1,10 @@
+// SDL events as the player's hardware would send them, for scripts and tests.
+#pragma once
+
+#include <SDL.h>
+
+SDL_Event motionEvent(int x, int y);
+SDL_Event pressEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+SDL_Event releaseEvent(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+SDL_Event keyEvent(SDLKey key, bool down = true);
+SDL_Event quitEvent();
