@@ -11,7 +11,8 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from pairvane_e2e import WINDOW_H, WINDOW_W, GameTestCase, crop_equal
+from pairvane_e2e import (BACKGROUND_STRIP, WINDOW_H, WINDOW_W, GameTestCase, crop_equal,
+                          max_difference)
 
 from installed_game import InstalledGame, compat_library
 from installed_tree import BINARY, install
@@ -61,10 +62,18 @@ class ScaledWindowTest(GameTestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.install_tmp, ignore_errors=True)
 
+    def setUp(self):
+        super().setUp()
+        self.game = None
+
     def start(self, arguments=(), settings=None):
+        # One window at a time: a failed case does not leave its game in the next one's way.
+        if self.game is not None:
+            self.game.stop()
         elsewhere = tempfile.mkdtemp(dir=self.tmp, prefix="elsewhere-")
         game = InstalledGame(self.x, self.prefix, elsewhere, arguments, settings)
         self.addCleanup(game.stop)
+        self.game = game
         game.launch()
         game.wait_window()
         return game
@@ -127,8 +136,10 @@ class ScaledWindowTest(GameTestCase):
                 self.assertEqual(game.command_line(), [os.path.join(self.prefix, BINARY)])
 
                 game.move(2 * QUIET_SPOT[0], 2 * QUIET_SPOT[1])
-                shot = game.wait_shot(lambda s: game.main_screen_shown(halved(s)),
-                                      "the main screen at twice the size")
+                # Near enough to tell the main screen is up; the exact check follows.
+                shot = game.wait_shot(
+                    lambda s: max_difference(halved(s), game.background, BACKGROUND_STRIP) <= 16,
+                    "the main screen at twice the size")
                 self.assertIsNone(first_difference(shot, reference))
 
                 game.click(2 * HELP_MIDDLE[0], 2 * HELP_MIDDLE[1])
