@@ -128,6 +128,8 @@ full-screen mode.")
 # dpkg-shlibdeps names the runtime libraries the binary really links: SDL 1.2 with its
 # image, mixer and TrueType companions, and the C and C++ runtimes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# sdl12-compat is what the launcher runs the game on for a scaled window (--scale).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl1.2-compat")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack strips with plain `strip`; Debian also drops the .comment and .note sections.
 file(CONFIGURE OUTPUT "${PAIRVANE_DIST_BINARY_DIR}/TidyPackage.cmake" @ONLY CONTENT [=[

@@ -16,13 +16,15 @@ API
 ---
 Constants: SCREEN_W/H (1024x768), WINDOW_W/H (800x600), WAIT (the generous timeout of every
 wait), NORMAL_COLOUR, HOVER_COLOUR, SELECTED_COLOUR (the game's text colours),
-BACKGROUND_STRIP (a box where the main screen shows only its background), PARKED_POINTER.
+BACKGROUND_STRIP (a box where the main screen shows only its background).
 binary_path(), real_data_dir(), send_close_path()   the paths from the environment.
 wait_until(condition, what, timeout=WAIT)   poll until condition() is true; return it, or
                                 fail naming `what`. Never a fixed sleep.
-XServer()                       start Xvfb 1024x768x24; .display (":N"), .env(), .run(*argv),
-                                .screenshot() -> PIL RGB image of the whole screen,
-                                .pointer(), .move_pointer(x, y) in screen pixels, .stop().
+XServer(size=(SCREEN_W, SCREEN_H))
+                                start Xvfb at that size, 24 bits; .display (":N"), .env(),
+                                .run(*argv), .screenshot() -> PIL RGB image of the whole
+                                screen, .pointer(), .move_pointer(x, y) in screen pixels,
+                                .parked_pointer (near the bottom-right corner), .stop().
 copy_real_tree(dest, missing=(), replace=None) -> dest
                                 copy of the real data tree; `missing` relative paths are
                                 left out, `replace` maps relative paths to new bytes.
@@ -40,12 +42,13 @@ Game(xserver, data_dir, workdir, audio="dummy")
                                 game draws its main screen right after loading.
     .launch()                   only start the process (for runs that may end before their
                                 window opens); .wait_window() then finds the window.
-    .window, .origin            the window id and its top-left corner on the screen
+    .window, .origin, .size     the window id, its top-left corner on the screen and its
+                                size (800x600, larger on a scaling SDL)
     .move(x, y) / .click(x, y, button=1) / .press(x, y, button=1) / .release(button=1)
                                 pointer actions in window pixels (real input, via XTEST)
     .key(name)                  a key sent to the window (xdotool key names: "q", "e", ...)
     .request_close()            the window's close request (WM_DELETE_WINDOW)
-    .shot() / .screen_shot()    screenshot of the 800x600 window / of the whole screen
+    .shot() / .screen_shot()    screenshot of the window / of the whole screen
     .wait_shot(predicate, what, timeout=WAIT)
                                 take screenshots until predicate(shot) holds; returns it
     .wait_main_screen()         until the main screen is shown (the left strip shows the
@@ -59,7 +62,8 @@ Image helpers on PIL images and boxes (left, top, right, bottom), right/bottom e
     crop_equal(a, b, box), max_difference(a, b, box), equal_outside(a, b, box),
     has_colour_near(shot, box, rgb, tol),
     over_background(background, picture, at) (alpha blend), dim(image) (the modal shade).
-GameTestCase(unittest.TestCase) one X server and temporary directory per test;
+GameTestCase(unittest.TestCase) one X server and temporary directory per test, of the size
+                                in the class attribute screen_size (default 1024x768);
     .real_tree(missing=(), replace=None), .fixture_tree(),
     .new_game(data_dir=None, audio="dummy") -> Game not started (default: real tree copy);
                                 it first ends the test's previous game, one window at a time,
@@ -94,8 +98,9 @@ WAIT = 20.0
 POLL = 0.05
 MAX_POLL = 0.4
 
-# Off the window, so starting the game does not put the pointer over a control.
-PARKED_POINTER = (SCREEN_W - 10, SCREEN_H - 10)
+# Off the window, so starting the game does not put the pointer over a control: the
+# pointer waits this far from the screen's bottom-right corner.
+PARKED_FROM_CORNER = 10
 
 # Left of every label and above the size buttons: on the main screen only the background
 # shows here, so it tells a drawn main screen from a blank or dimmed one.
@@ -158,7 +163,9 @@ def wait_until(condition, what, timeout=WAIT):
 
 
 class XServer:
-    def __init__(self):
+    def __init__(self, size=(SCREEN_W, SCREEN_H)):
+        self.size = size
+        self.parked_pointer = (size[0] - PARKED_FROM_CORNER, size[1] - PARKED_FROM_CORNER)
         self.log = tempfile.TemporaryFile()
         ready_read, ready_write = os.pipe()
         try:
@@ -168,7 +175,7 @@ class XServer:
             # puts the pointer back in the middle of the screen.
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(ready_write), "-nolisten", "tcp", "-noreset",
-                 "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"],
+                 "-screen", "0", f"{size[0]}x{size[1]}x24"],
                 pass_fds=(ready_write,), stdout=self.log, stderr=self.log,
                 stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
             os.close(ready_write)
@@ -429,6 +436,7 @@ class Game:
         self.process = None
         self.window = None
         self.origin = (0, 0)
+        self.size = (WINDOW_W, WINDOW_H)
         self.background = self.picture("pics/background.png").convert("RGB")
         self._stdout = os.path.join(workdir, "game.stdout")
         self._stderr = os.path.join(workdir, "game.stderr")
@@ -442,7 +450,7 @@ class Game:
 
     def launch(self):
         """Starts the binary and returns at once; start() also waits for it."""
-        self.x.move_pointer(*PARKED_POINTER)
+        self.x.move_pointer(*self.x.parked_pointer)
         env = self.x.env(SDL_VIDEODRIVER="x11")
         if self.audio is None:
             env.pop("SDL_AUDIODRIVER", None)
@@ -462,13 +470,16 @@ class Game:
         return self
 
     def wait_window(self):
-        """Waits for the game's top-level window (found by its class, so a wrong title
-        still finds it) and reads its place on the screen."""
+        """Waits for the game's top-level window to show (found by its class, so a wrong
+        title still finds it) and reads its place and size on the screen. SDL creates the
+        window small and unmapped at start-up and sizes it when it sets the video mode,
+        so only a window on the screen has its real size."""
         def find():
             if self.process.poll() is not None:
                 raise AssertionError("the game ended before it opened its window: "
                                      + self.stderr_text())
-            found = self.x.run("xdotool", "search", "--class", "^pairvane$", check=False)
+            found = self.x.run("xdotool", "search", "--onlyvisible", "--class", "^pairvane$",
+                               check=False)
             return found.split()[0] if found.split() else None
         self.window = int(wait_until(find, "the game's window"))
         geometry = self.x.run("xdotool", "getwindowgeometry", str(self.window))
@@ -477,6 +488,9 @@ class Game:
             if words and words[0] == "Position:":
                 x, y = words[1].split(",")
                 self.origin = (int(x), int(y))
+            if words and words[0] == "Geometry:":
+                width, height = words[1].split("x")
+                self.size = (int(width), int(height))
         return self.window
 
     def running(self):
@@ -557,7 +571,8 @@ class Game:
 
     def shot(self):
         left, top = self.origin
-        return self.x.screenshot().crop((left, top, left + WINDOW_W, top + WINDOW_H))
+        width, height = self.size
+        return self.x.screenshot().crop((left, top, left + width, top + height))
 
     def wait_shot(self, predicate, what, timeout=WAIT, whole_screen=False):
         last = [None]
@@ -592,10 +607,12 @@ class GameTestCase(unittest.TestCase):
     """One X server and one temporary directory per test; games started through
     start_game are killed at the end of the test if they still run."""
 
+    screen_size = (SCREEN_W, SCREEN_H)
+
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="pairvane-e2e-")
         self.addCleanup(shutil.rmtree, self.tmp, True)
-        self.x = XServer()
+        self.x = XServer(self.screen_size)
         self.addCleanup(self.x.stop)
         self._trees = 0
         self._game = None

@@ -3,19 +3,17 @@ working directory that has nothing to do with the game, on Debian's SDL 1.2 and 
 sdl12-compat (SDL 1.2 carried by SDL 2), which the same binary meets when the library is
 preloaded. The install goes to a prefix with a space in it, which the launcher must quote."""
 
-import glob
 import os
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, PARKED_POINTER, WINDOW_H, WINDOW_W,
-                          Game, GameTestCase, has_colour_near, max_difference)
+from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, WINDOW_H, WINDOW_W, GameTestCase,
+                          has_colour_near, max_difference)
 
+from installed_game import COMPAT_LIBRARY_GLOB, InstalledGame, compat_library
 from installed_tree import DATA_DIR, LAUNCHER, install
-
-COMPAT_LIBRARY_GLOB = "/usr/lib/*/sdl12-compat/libSDL-1.2.so.0"
 
 PROGRESS_LINES = [
     "Initiating SDL...",
@@ -31,11 +29,6 @@ CELL_MIDDLE = (10, 10, 64, 64)     # opaque in the cover and in every face pictu
 SAME = 3                           # rounding of alpha blends between SDL and PIL
 
 
-def compat_library():
-    found = sorted(glob.glob(COMPAT_LIBRARY_GLOB))
-    return found[0] if found else None
-
-
 def cell_middle(image, x, y):
     left, top = BOARD_ORIGIN[0] + CELL * x, BOARD_ORIGIN[1] + CELL * y
     return image.crop((left + CELL_MIDDLE[0], top + CELL_MIDDLE[1],
@@ -44,31 +37,6 @@ def cell_middle(image, x, y):
 
 def cell_centre(x, y):
     return BOARD_ORIGIN[0] + CELL * x + CELL // 2, BOARD_ORIGIN[1] + CELL * y + CELL // 2
-
-
-class InstalledGame(Game):
-    """A game started through the installed launcher, from an unrelated directory."""
-
-    def __init__(self, xserver, prefix, workdir, preload=None):
-        super().__init__(xserver, os.path.join(prefix, DATA_DIR), workdir)
-        self.launcher = os.path.join(prefix, LAUNCHER)
-        self.preload = preload
-
-    def launch(self):
-        self.x.move_pointer(*PARKED_POINTER)
-        env = self.x.env(SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        env.pop("LD_PRELOAD", None)
-        if self.preload:
-            env["LD_PRELOAD"] = self.preload
-        with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
-            self.process = subprocess.Popen([self.launcher], cwd=self.workdir, env=env,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err)
-        return self
-
-    def sdl_libraries(self):
-        """The SDL 1.2 libraries mapped into the running game."""
-        with open(f"/proc/{self.process.pid}/maps") as maps:
-            return {line.split()[-1] for line in maps if "libSDL-1.2.so" in line}
 
 
 class InstalledGameTest(GameTestCase):
@@ -92,7 +60,8 @@ class InstalledGameTest(GameTestCase):
 
     def play_a_little(self, preload):
         elsewhere = tempfile.mkdtemp(dir=self.tmp, prefix="elsewhere-")
-        game = InstalledGame(self.x, self.prefix, elsewhere, preload)
+        game = InstalledGame(self.x, self.prefix, elsewhere,
+                             settings={"LD_PRELOAD": preload} if preload else None)
         self.addCleanup(game.stop)
         game.launch()
         game.wait_window()

@@ -1,0 +1,197 @@
+"""The installed launcher's choices, made without starting the game: in a dry run it prints
+the scale, the SDL 1.2 the game would run on, the variables it would set and the arguments
+the game would get. The test stands in for the dynamic linker with made-up lists of the
+game's libraries, whose SDL files are small stand-ins: the sdl12-compat one names the
+window-scaling variable, as the real library does. And `--help` is one screen of text."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from installed_game import launcher_environment
+from installed_tree import DATA_DIR, LAUNCHER, install
+
+CLASSIC = b"\x7fELF Simple DirectMedia Layer 1.2.15\n"
+COMPAT = b"\x7fELF sdl12-compat 1.2.60 SDL12COMPAT_WINDOW_SCALING\n"
+
+NO_COMPAT = ("pairvane: a window at scale {} needs sdl12-compat (Debian package "
+             "libsdl1.2-compat); starting at scale 1")
+
+
+def bad_scale(origin, value):
+    return (f"pairvane: {origin} takes a whole number from 1 to 4, not '{value}'; "
+            "starting at scale 1")
+
+
+def loaded_library(name):
+    """The path of a real library this very process has loaded."""
+    with open("/proc/self/maps") as maps:
+        for line in maps:
+            path = line.split()[-1]
+            if os.path.basename(path).startswith(name):
+                return path
+    raise AssertionError(f"{name} is not loaded")
+
+
+def trace_line(name, path):
+    return f"\t{name} => {path} (0x00007f0000001000)"
+
+
+class LauncherChoiceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="pairvane-launcher-")
+        cls.prefix = install(os.path.join(cls.tmp, "launcher prefix"))
+        libs = os.path.join(cls.tmp, "libs")
+        cls.libs = libs
+        files = {
+            "multiarch/libSDL-1.2.so.0": CLASSIC,            # classic, compat beside it
+            "multiarch/sdl12-compat/libSDL-1.2.so.0": COMPAT,
+            "alone/libSDL-1.2.so.0": CLASSIC,                # classic, nothing beside it
+            "compat-only/libSDL-1.2.so.0": COMPAT,           # a system with only sdl12-compat
+            "local/libSDL-1.2.so.0": CLASSIC,                # a classic SDL of one's own
+            "a space/libSDL-1.2.so.0": CLASSIC,              # compat where LD_PRELOAD breaks
+            "a space/sdl12-compat/libSDL-1.2.so.0": COMPAT,
+        }
+        for relative, content in files.items():
+            os.makedirs(os.path.dirname(os.path.join(libs, relative)), exist_ok=True)
+            with open(os.path.join(libs, relative), "wb") as f:
+                f.write(content)
+
+        def sdl(directory):
+            return trace_line("libSDL-1.2.so.0", f"{libs}/{directory}/libSDL-1.2.so.0")
+
+        def libc(directory):
+            return trace_line("libc.so.6", f"{libs}/{directory}/libc.so.6")
+        cls.traces = {
+            "classic+compat": [sdl("multiarch"), libc("multiarch")],
+            "classic": [sdl("alone"), libc("alone")],
+            "compat": [sdl("compat-only"), libc("compat-only")],
+            "preloaded": [f"\t{libs}/multiarch/sdl12-compat/libSDL-1.2.so.0 (0x00007f0000002000)",
+                          libc("multiarch")],
+            "own classic": [sdl("local"), libc("multiarch")],
+            "space": [sdl("a space"), libc("a space")],
+            "no SDL": ["\tlibSDL-1.2.so.0 => not found", libc("multiarch")],
+            "nothing": [],
+        }
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def launch(self, arguments, settings, trace=None):
+        env = launcher_environment(os.environ, settings)
+        env.pop("DISPLAY", None)  # a game started by mistake fails instead of showing up
+        if trace is not None:
+            trace_file = os.path.join(self.tmp, "trace")
+            with open(trace_file, "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in self.traces[trace]))
+            env["PAIRVANE_LAUNCHER_DRY_RUN"] = "1"
+            env["PAIRVANE_LAUNCHER_LINKER_TRACE"] = trace_file
+        return subprocess.run([os.path.join(self.prefix, LAUNCHER)] + arguments, cwd=self.tmp,
+                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30)
+
+    def chosen(self, scale, library=None, preload=None, arguments=()):
+        """What a dry run prints: library and preload are paths below the stand-in tree."""
+        lines = [f"scale={scale}", "library=" + (f"{self.libs}/{library}" if library else "")]
+        if preload:
+            lines.append(f"LD_PRELOAD={self.libs}/{preload}")
+        if scale != 1:
+            lines += [f"SDL12COMPAT_WINDOW_SCALING={scale}", "SDL12COMPAT_SCALE_METHOD=nearest"]
+        return lines + [f"argument={a}" for a in arguments]
+
+    def test_dry_run_prints_the_scale_and_library_chosen(self):
+        beside = "multiarch/sdl12-compat/libSDL-1.2.so.0"
+        injected = os.path.join(self.tmp, "injected")
+        c = self.chosen
+        cases = [
+            # name, arguments, launcher variables, linker's answer, printed, on stderr
+            # -- where the scale comes from: option, then PAIRVANE_SCALE, then GDK_SCALE
+            ("nothing", [], {}, "classic+compat", c(1), []),
+            ("option", ["--scale", "2"], {}, "classic+compat", c(2, beside, beside), []),
+            ("option with =", ["--scale=3"], {}, "classic+compat", c(3, beside, beside), []),
+            ("option over both variables", ["--scale", "3"],
+             {"PAIRVANE_SCALE": "2", "GDK_SCALE": "4"}, "classic+compat",
+             c(3, beside, beside), []),
+            ("last option wins", ["--scale", "4", "--scale", "2"], {}, "classic+compat",
+             c(2, beside, beside), []),
+            ("PAIRVANE_SCALE over GDK_SCALE", [], {"PAIRVANE_SCALE": "2", "GDK_SCALE": "4"},
+             "classic+compat", c(2, beside, beside), []),
+            ("empty PAIRVANE_SCALE is unset", [], {"PAIRVANE_SCALE": "", "GDK_SCALE": "2"},
+             "classic+compat", c(2, beside, beside), []),
+            ("GDK_SCALE", [], {"GDK_SCALE": "2"}, "classic+compat", c(2, beside, beside), []),
+            ("GDK_SCALE beyond 4", [], {"GDK_SCALE": "6"}, "classic+compat",
+             c(4, beside, beside), []),
+            ("GDK_SCALE not an integer", [], {"GDK_SCALE": "1.5"}, "classic+compat", c(1), []),
+            ("GDK_SCALE 0", [], {"GDK_SCALE": "0"}, "classic+compat", c(1), []),
+            # -- wrong values: one line, scale 1, whatever else is set
+            ("option 0", ["--scale", "0"], {}, "classic+compat", c(1),
+             [bad_scale("--scale", "0")]),
+            ("option 5 over a good variable", ["--scale", "5"], {"PAIRVANE_SCALE": "2"},
+             "classic+compat", c(1), [bad_scale("--scale", "5")]),
+            ("option without a value", ["--scale"], {}, "classic+compat", c(1),
+             [bad_scale("--scale", "")]),
+            ("option 2.0", ["--scale=2.0"], {}, "classic+compat", c(1),
+             [bad_scale("--scale", "2.0")]),
+            ("PAIRVANE_SCALE x", [], {"PAIRVANE_SCALE": "x", "GDK_SCALE": "2"},
+             "classic+compat", c(1), [bad_scale("PAIRVANE_SCALE", "x")]),
+            ("PAIRVANE_SCALE over two lines", [], {"PAIRVANE_SCALE": "2\n3"},
+             "classic+compat", c(1), [bad_scale("PAIRVANE_SCALE", "2?3")]),
+            ("PAIRVANE_SCALE with a command in it", [],
+             {"PAIRVANE_SCALE": f"2$(touch {injected})`touch {injected}`"}, "classic+compat",
+             c(1), [bad_scale("PAIRVANE_SCALE", f"2$(touch {injected})`touch {injected}`")]),
+            # -- which SDL 1.2 scales the window
+            ("already sdl12-compat", ["--scale", "2"], {}, "compat",
+             c(2, "compat-only/libSDL-1.2.so.0"), []),
+            ("sdl12-compat preloaded", ["--scale", "2"], {}, "preloaded", c(2, beside), []),
+            ("classic without sdl12-compat", ["--scale", "2"], {}, "classic", c(1),
+             [NO_COMPAT.format(2)]),
+            ("own classic SDL, sdl12-compat in the system's directory", ["--scale", "3"], {},
+             "own classic", c(3, beside, beside), []),
+            ("sdl12-compat on a path LD_PRELOAD cannot hold", ["--scale", "2"], {}, "space",
+             c(1), [NO_COMPAT.format(2)]),
+            ("SDL 1.2 missing, sdl12-compat stands in", ["--scale", "2"], {}, "no SDL",
+             c(2, beside, beside), []),
+            ("no answer from the linker", ["--scale", "2"], {}, "nothing", c(1),
+             [NO_COMPAT.format(2)]),
+            # -- the game gets every argument but the launcher's own
+            ("other arguments pass", ["-x", "--scale", "2", "", "a b"], {}, "classic+compat",
+             c(2, beside, beside, ["-x", "", "a b"]), []),
+        ]
+        for name, arguments, settings, trace, printed, stderr in cases:
+            with self.subTest(name):
+                result = self.launch(arguments, settings, trace)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.decode().splitlines(), printed)
+                self.assertEqual(result.stderr.decode().splitlines(), stderr)
+                self.assertFalse(os.path.exists(injected), "a value ran as a command")
+
+    def test_own_ld_preload_stays_after_sdl12_compat(self):
+        own = loaded_library("libc.so")
+        result = self.launch(["--scale", "2"], {"LD_PRELOAD": own}, "classic+compat")
+        beside = f"{self.libs}/multiarch/sdl12-compat/libSDL-1.2.so.0"
+        self.assertIn(f"LD_PRELOAD={beside} {own}", result.stdout.decode().splitlines())
+        self.assertEqual(result.stderr, b"")
+
+    def test_help_is_one_screen_on_the_bigger_window_and_the_data(self):
+        for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"]):
+            with self.subTest(" ".join(arguments)):
+                result = self.launch(arguments, {})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, b"")
+                data = os.path.join(self.prefix, DATA_DIR)
+                lines = result.stdout.decode().splitlines()
+                self.assertLessEqual(len(lines), 24)
+                # The data directory is as long as the prefix makes it: a line of its own.
+                self.assertIn("  " + data, lines)
+                self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)
+                text = "\n".join(lines)
+                for needed in ("--scale N", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat"):
+                    self.assertIn(needed, text)
+
+
+if __name__ == "__main__":
+    unittest.main()
