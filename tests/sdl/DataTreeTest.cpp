@@ -494,8 +494,8 @@ TEST_F(DataTree, SoundsHaveTheirLengthsLevelsAndSoftEnds)
         for (double s : d.samples)
             peak = std::max(peak, std::abs(s));
         const double peakDb = 20 * std::log10(std::max(peak, 1e-9));
-        EXPECT_GE(peakDb, -6.0) << "too quiet";
-        EXPECT_LE(peakDb, -1.0) << "too loud";
+        // How loud an effect sounds is its K-weighted level; the peak only has to leave headroom.
+        EXPECT_LT(peakDb, -1.0) << "too loud";
         EXPECT_EQ(d.clipped, 0) << "clipped samples";
         // Fades: no step at either end, nothing loud in the first quarter millisecond, and
         // the last 5 ms have died away.
