@@ -163,6 +163,71 @@ struct Decoded {
     std::vector<double> samples; // -1 .. 1
     int clipped = 0;
     double seconds = 0;
+    double rate = 0;
+};
+
+// One second-order section, a0 normalised to 1.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+};
+
+// The loudness meters' K-weighting (a high shelf of about +4 dB above 2 kHz, then a high-pass
+// near 38 Hz) is published as two sections for 48 kHz. Each is a bilinear transform of an
+// analogue section, so its corner, Q and gains can be read back from the coefficients and the
+// section built again for the mixer's own rate.
+Biquad kWeightingSectionAt(const Biquad& at48k, double rate)
+{
+    const Biquad& s = at48k;
+    const double k = std::sqrt((1 + s.a1 + s.a2) / (1 - s.a1 + s.a2)); // tan(pi f0 / 48000)
+    const double kOverQ = 2 * (1 - s.a2) / (1 - s.a1 + s.a2);
+    const double q = k / kOverQ;
+    const double lowGain = (s.b0 + s.b1 + s.b2) / (1 + s.a1 + s.a2);
+    const double bandGain = (s.b0 - s.b2) / (1 - s.a2);
+    const double highGain = (s.b0 - s.b1 + s.b2) / (1 - s.a1 + s.a2);
+    const double corner = 48000 / M_PI * std::atan(k);
+    const double kr = std::tan(M_PI * corner / rate);
+    const double a0 = 1 + kr / q + kr * kr;
+    return Biquad{(highGain + bandGain * kr / q + lowGain * kr * kr) / a0,
+                  2 * (lowGain * kr * kr - highGain) / a0,
+                  (highGain - bandGain * kr / q + lowGain * kr * kr) / a0, 2 * (kr * kr - 1) / a0,
+                  (1 - kr / q + kr * kr) / a0};
+}
+
+// Mean square of the K-weighted signal over its whole length, in dB (a full-scale 1 kHz sine
+// reads about -2.3). No gating: an effect is short and all of it is heard.
+double kWeightedLevel(const std::vector<double>& samples, double rate)
+{
+    const Biquad shelf48k{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
+                          0.73248077421585};
+    const Biquad highPass48k{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+    std::vector<double> x = samples;
+    for (const Biquad& s : {kWeightingSectionAt(shelf48k, rate), kWeightingSectionAt(highPass48k, rate)}) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    double sum = 0;
+    for (double v : x)
+        sum += v * v;
+    return 10 * std::log10(std::max(sum / double(std::max<std::size_t>(x.size(), 1)), 1e-20));
+}
+
+// How loud each effect plays, by how welcome it is and how often it comes: a found pair and
+// the cheering stand out, a turn and a press are plain, a miss is soft and the clock's tick
+// and the hover click stay in the background. Ordered from the loudest group down.
+struct SoundGroup {
+    const char* group;
+    double targetDb;
+    std::vector<const char*> effects;
+};
+const SoundGroup soundGroups[] = {
+    {"reward", -14, {"hit", "hit2", "hit3", "cheering"}},
+    {"action", -18, {"flip-piece", "click2"}},
+    {"miss", -20, {"miss", "miss2", "miss3"}},
+    {"background", -24, {"click", "tick"}},
 };
 
 class DataTree : public ::testing::Test {
@@ -214,6 +279,7 @@ protected:
             return d;
         const std::size_t frames = chunk->alen / (2 * std::size_t(channels));
         const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        d.rate = frequency;
         d.seconds = double(frames) / frequency;
         for (std::size_t i = 0; i < frames; ++i) {
             double loudest = 0;
@@ -494,8 +560,8 @@ TEST_F(DataTree, SoundsHaveTheirLengthsLevelsAndSoftEnds)
         for (double s : d.samples)
             peak = std::max(peak, std::abs(s));
         const double peakDb = 20 * std::log10(std::max(peak, 1e-9));
-        EXPECT_GE(peakDb, -6.0) << "too quiet";
-        EXPECT_LE(peakDb, -1.0) << "too loud";
+        // How loud an effect sounds is its K-weighted level; the peak only has to leave headroom.
+        EXPECT_LT(peakDb, -1.0) << "too loud";
         EXPECT_EQ(d.clipped, 0) << "clipped samples";
         // Fades: no step at either end, nothing loud in the first quarter millisecond, and
         // the last 5 ms have died away.
@@ -511,6 +577,54 @@ TEST_F(DataTree, SoundsHaveTheirLengthsLevelsAndSoftEnds)
         EXPECT_LE(headPeak, 0.25 * peak) << "no fade-in";
         EXPECT_LE(tailPeak, 0.05 * peak) << "no fade-out";
     }
+}
+
+// The meter itself, on full-scale sines at the mixer's rate: flat near 1 kHz, cut in the bass
+// and lifted by about 4 dB in the treble. Using the 48 kHz sections unchanged at 22050 Hz
+// would put the shelf near 770 Hz and misread the 1 kHz tone by about 2 dB.
+TEST(KWeighting, ReadsSinesAsTheLoudnessMetersDo)
+{
+    struct Case {
+        double hertz, expectedDb; // a sine's mean square is -3.01 dB, plus the filter's gain
+    };
+    const Case cases[] = {{997, -3.01 + 0.69}, {40, -3.01 - 5.57}, {100, -3.01 - 1.13}, {8000, -3.01 + 4.04}};
+    const double rate = 22050;
+    for (const Case& c : cases) {
+        // Two seconds, so the filters' start-up is lost in the average.
+        std::vector<double> sine(std::size_t(2 * rate));
+        for (std::size_t i = 0; i < sine.size(); ++i)
+            sine[i] = std::sin(2 * M_PI * c.hertz * double(i) / rate);
+        EXPECT_NEAR(kWeightedLevel(sine, rate), c.expectedDb, 0.1) << c.hertz << " Hz";
+    }
+}
+
+TEST_F(DataTree, EachSoundPlaysAtItsGroupsLevelAndTheGroupsKeepTheirOrder)
+{
+    // Loudest and quietest effect of each group, to check that the groups do not overlap.
+    std::vector<double> loudest, quietest;
+    for (const SoundGroup& g : soundGroups) {
+        double top = -1e9, bottom = 1e9;
+        for (const char* name : g.effects) {
+            const std::string path = std::string("sounds/") + name + ".ogg";
+            SCOPED_TRACE(path);
+            ASSERT_DATA_FILE(path);
+            Mix_Chunk* chunk = loadSound(path.c_str());
+            ASSERT_NE(chunk, nullptr);
+            const Decoded d = decode(chunk);
+            Mix_FreeChunk(chunk);
+            ASSERT_FALSE(d.samples.empty()) << "the mixer is not 16-bit";
+            const double level = kWeightedLevel(d.samples, d.rate);
+            EXPECT_NEAR(level, g.targetDb, 1.0) << name << " in the " << g.group << " group";
+            top = std::max(top, level);
+            bottom = std::min(bottom, level);
+        }
+        loudest.push_back(top);
+        quietest.push_back(bottom);
+    }
+    for (std::size_t i = 1; i < loudest.size(); ++i)
+        EXPECT_GT(quietest[i - 1], loudest[i])
+            << "the quietest " << soundGroups[i - 1].group << " sound (" << quietest[i - 1]
+            << " dB) is not above the loudest " << soundGroups[i].group << " sound (" << loudest[i] << " dB)";
 }
 
 TEST_F(DataTree, SoundsThatShareARoleAreNotCopiesOfEachOther)

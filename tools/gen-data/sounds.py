@@ -2,8 +2,8 @@
 
 Each effect is built as a float array at 22050 Hz (the rate the game mixes at), faded in
 and out so it never clicks, encoded with oggenc under a fixed stream serial, decoded again
-and re-levelled until its decoded peak sits in the wanted window. Noise comes from
-seeded generators, so every run writes the same bytes.
+and re-levelled until its decoded loudness sits at its group's level (see LEVEL_GROUPS).
+Noise comes from seeded generators, so every run writes the same bytes.
 """
 import os
 import subprocess
@@ -13,10 +13,10 @@ import wave
 import numpy as np
 
 RATE = 22050
-# Decoded peaks must land in this window (dBFS); the first try aims at TARGET_DB.
-PEAK_LOW_DB = -5.5
-PEAK_HIGH_DB = -1.5
-TARGET_DB = -3.0
+# Each decoded effect lands this close to its group's level (dB), and its peak stays below
+# the ceiling (dBFS) so that nothing clips on the way to the speakers.
+LEVEL_TOLERANCE_DB = 0.25
+PEAK_CEILING_DB = -1.5
 
 
 def seconds(duration):
@@ -246,9 +246,77 @@ EFFECTS = [
     ("cheering", cheering), ("click", click), ("click2", click2),
 ]
 
-# The tick plays every second and a miss should not sting, so they sit at the quiet end
-# of the window (low sine tones also carry more energy per peak than bells do).
-TARGETS_DB = {"tick": -5.0, "miss": -5.0, "miss2": -5.0, "miss3": -5.0}
+# How loud each effect plays (K-weighted level, dB; see k_weighted_level_db). A found pair
+# and the cheering stand out; a turn and a press are plain; a miss, the commonest outcome of
+# a turn, is soft; the clock's tick and the hover click stay in the background.
+# group, level, effects
+LEVEL_GROUPS = [
+    ("reward", -14.0, ["hit", "hit2", "hit3", "cheering"]),
+    ("action", -18.0, ["flip-piece", "click2"]),
+    ("miss", -20.0, ["miss", "miss2", "miss3"]),
+    ("background", -24.0, ["click", "tick"]),
+]
+LEVELS_DB = {name: level for _group, level, names in LEVEL_GROUPS for name in names}
+
+
+# ------------------------------------------------------------------ loudness
+
+# K-weighting as loudness meters publish it for 48 kHz: a high shelf (about +4 dB above
+# 2 kHz, for the head's effect on what reaches the ear) and then a high-pass near 38 Hz.
+# Each section is (b0, b1, b2), (1, a1, a2).
+K_SHELF_48K = ((1.53512485958697, -2.69169618940638, 1.19839281085285),
+               (1.0, -1.69065929318241, 0.73248077421585))
+K_HIGH_PASS_48K = ((1.0, -2.0, 1.0), (1.0, -1.99004745483398, 0.99007225036621))
+
+
+def section_at(section, rate):
+    """The same analogue section as a 48 kHz one, rebuilt for another sample rate.
+
+    A section made by the bilinear transform gives back its analogue corner, Q and its gains
+    at low, middle and high frequencies; those are rate-free, so the section is built again
+    from them with the corner pre-warped for the new rate.
+    """
+    (b0, b1, b2), (_one, a1, a2) = section
+    k = np.sqrt((1 + a1 + a2) / (1 - a1 + a2))
+    k_over_q = 2 * (1 - a2) / (1 - a1 + a2)
+    q = k / k_over_q
+    low = (b0 + b1 + b2) / (1 + a1 + a2)
+    middle = (b0 - b2) / (1 - a2)
+    high = (b0 - b1 + b2) / (1 - a1 + a2)
+    corner = 48000 / np.pi * np.arctan(k)
+    kr = np.tan(np.pi * corner / rate)
+    a0 = 1 + kr / q + kr * kr
+    return ((float((high + middle * kr / q + low * kr * kr) / a0),
+             float(2 * (low * kr * kr - high) / a0),
+             float((high - middle * kr / q + low * kr * kr) / a0)),
+            (1.0, float(2 * (kr * kr - 1) / a0), float((1 - kr / q + kr * kr) / a0)))
+
+
+K_WEIGHTING = [section_at(K_SHELF_48K, RATE), section_at(K_HIGH_PASS_48K, RATE)]
+
+
+def filter_section(section, x):
+    (b0, b1, b2), (_one, a1, a2) = section
+    out = []
+    x1 = x2 = y1 = y2 = 0.0
+    for v in x:
+        y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, v, y1, y
+        out.append(y)
+    return out
+
+
+def k_weighted_level_db(samples):
+    """Mean square of the K-weighted signal over the whole effect, in dB.
+
+    No gating and no -0.691 offset: a full-scale 1 kHz sine reads about -2.3. An effect is
+    short and all of it is heard, so all of it counts.
+    """
+    x = [float(v) for v in np.asarray(samples, dtype=np.float64).reshape(-1)]
+    for section in K_WEIGHTING:
+        x = filter_section(section, x)
+    y = np.array(x)
+    return 10 * np.log10(max(1e-20, float(np.mean(y * y))))
 
 
 # ------------------------------------------------------------------ encoding
@@ -290,15 +358,19 @@ def write(out_dir):
     with tempfile.TemporaryDirectory() as work:
         for index, (name, make) in enumerate(EFFECTS):
             raw = make()
-            target = TARGETS_DB.get(name, TARGET_DB)
-            gain = 10 ** (target / 20) / np.max(np.abs(raw))
+            target = LEVELS_DB[name]
+            gain = 10 ** ((target - k_weighted_level_db(raw)) / 20)
             path = os.path.join(folder, name + ".ogg")
             for _attempt in range(6):
                 decoded = encode(raw * gain, path, 7100 + index, work)
-                got = peak_db(decoded)
-                if PEAK_LOW_DB <= got <= PEAK_HIGH_DB:
+                got = k_weighted_level_db(decoded)
+                if abs(got - target) <= LEVEL_TOLERANCE_DB:
                     break
-                # Vorbis moves peaks a little; aim again from what came out.
+                # Vorbis moves the level a little; aim again from what came out.
                 gain *= 10 ** ((target - got) / 20)
             else:
-                raise RuntimeError("%s: decoded peak %.2f dBFS stays outside the window" % (name, got))
+                raise RuntimeError("%s: decoded level %.2f dB stays off its %.1f dB"
+                                   % (name, got, target))
+            if peak_db(decoded) >= PEAK_CEILING_DB:
+                raise RuntimeError("%s: decoded peak %.2f dBFS at %.1f dB, no headroom left"
+                                   % (name, peak_db(decoded), target))
