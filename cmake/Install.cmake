@@ -126,7 +126,8 @@ try.
 The game has sound effects with three volume levels, hot keys and a
 full-screen mode.")
 # dpkg-shlibdeps names the runtime libraries the binary really links: SDL 1.2 with its
-# image, mixer and TrueType companions, and the C and C++ runtimes.
+# image, mixer and TrueType companions, Xlib (for the window's icon), and the C and C++
+# runtimes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack strips with plain `strip`; Debian also drops the .comment and .note sections.
