@@ -3,19 +3,17 @@ working directory that has nothing to do with the game, on Debian's SDL 1.2 and 
 sdl12-compat (SDL 1.2 carried by SDL 2), which the same binary meets when the library is
 preloaded. The install goes to a prefix with a space in it, which the launcher must quote."""
 
-import glob
 import os
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, PARKED_POINTER, WINDOW_H, WINDOW_W,
-                          Game, GameTestCase, has_colour_near, max_difference)
+from pairvane_e2e import (COMPAT_LIBRARY_GLOB, HOVER_COLOUR, NORMAL_COLOUR, PARKED_POINTER,
+                          WINDOW_H, WINDOW_W, Game, GameTestCase, compat_library,
+                          has_colour_near, max_difference)
 
 from installed_tree import DATA_DIR, LAUNCHER, install
-
-COMPAT_LIBRARY_GLOB = "/usr/lib/*/sdl12-compat/libSDL-1.2.so.0"
 
 PROGRESS_LINES = [
     "Initiating SDL...",
@@ -29,11 +27,6 @@ BOARD_ORIGIN = (395, 119)          # the medium board, the one a new game starts
 CELL = 74
 CELL_MIDDLE = (10, 10, 64, 64)     # opaque in the cover and in every face picture
 SAME = 3                           # rounding of alpha blends between SDL and PIL
-
-
-def compat_library():
-    found = sorted(glob.glob(COMPAT_LIBRARY_GLOB))
-    return found[0] if found else None
 
 
 def cell_middle(image, x, y):
