@@ -9,6 +9,10 @@
 
 namespace {
 
+// The size handed to SDL's icon call, which becomes the classic icon hint (and, under
+// sdl12-compat, the one size SDL 2 puts in _NET_WM_ICON).
+constexpr int CLASSIC_ICON_SIZE = 48;
+
 // sdl12-compat, the SDL 1.2 carried by SDL 2, reports 1.2.50 and later.
 bool carriedBySdl2()
 {

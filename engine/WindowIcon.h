@@ -12,9 +12,6 @@ struct IconArt {
 extern const IconArt WINDOW_ICON_ART[];
 extern const int WINDOW_ICON_ART_COUNT;
 
-// The size handed to SDL's icon call, which becomes the classic icon hint.
-constexpr int CLASSIC_ICON_SIZE = 48;
-
 // Called by engineInit between the caption and the video mode, since SDL takes its icon
 // only before the window opens. On classic SDL 1.2 the window manager's window exists
 // already, and it gets every size of the icon too, before it is mapped.
