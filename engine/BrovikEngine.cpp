@@ -7,6 +7,7 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
+#include "engine/WindowIcon.h"
 
 #include <SDL_image.h>
 
@@ -124,6 +125,7 @@ int engineInit()
     progress("Initiating Audio Mixer...\n");
     openMixer();
     SDL_WM_SetCaption(windowCaption, windowCaption);
+    setWindowIcon();
     if (TTF_Init() < 0) {
         std::fprintf(stderr, "TTF_Init: %s\n", SDL_GetError());
         return 2;
@@ -133,6 +135,7 @@ int engineInit()
         std::fprintf(stderr, "Unable to set video mode: %s\n", SDL_GetError());
         return 1;
     }
+    completeWindowIcon();
     std::srand(static_cast<unsigned>(calendarSeconds()));
     std::atexit(TTF_Quit);
     std::atexit(SDL_Quit);

@@ -18,6 +18,8 @@ Constants: SCREEN_W/H (1024x768), WINDOW_W/H (800x600), WAIT (the generous timeo
 wait), NORMAL_COLOUR, HOVER_COLOUR, SELECTED_COLOUR (the game's text colours),
 BACKGROUND_STRIP (a box where the main screen shows only its background).
 binary_path(), real_data_dir(), send_close_path()   the paths from the environment.
+compat_library()                sdl12-compat's libSDL-1.2.so.0 (for LD_PRELOAD), or None;
+                                COMPAT_LIBRARY_GLOB is where it is looked for.
 wait_until(condition, what, timeout=WAIT)   poll until condition() is true; return it, or
                                 fail naming `what`. Never a fixed sleep.
 XServer(size=(SCREEN_W, SCREEN_H))
@@ -35,7 +37,8 @@ write_fixture_tree(dest) -> dest
                                 names. Use it where a test must predict pixels exactly.
 Fixture                         the colours and sizes of that tree, and read_clock(shot)
                                 which reads the clock's number off a screenshot.
-Game(xserver, data_dir, workdir, audio="dummy")
+Game(xserver, data_dir, workdir, audio="dummy", preload=None)
+                                preload: a library for LD_PRELOAD (sdl12-compat, say)
     .start(wait_drawn=True)     park the pointer off the window, start the binary with
                                 cwd = data_dir, wait for its window and (by default) for the
                                 main screen. SDL queues an event as the window opens, so the
@@ -65,9 +68,10 @@ Image helpers on PIL images and boxes (left, top, right, bottom), right/bottom e
 GameTestCase(unittest.TestCase) one X server and temporary directory per test, of the size
                                 in the class attribute screen_size (default 1024x768);
     .real_tree(missing=(), replace=None), .fixture_tree(),
-    .new_game(data_dir=None, audio="dummy") -> Game not started (default: real tree copy);
+    .new_game(data_dir=None, audio="dummy", preload=None) -> Game not started (default:
+                                real tree copy);
                                 it first ends the test's previous game, one window at a time,
-    .start_game(data_dir=None, audio="dummy") -> Game showing its main screen,
+    .start_game(data_dir=None, audio="dummy", preload=None) -> Game showing its main screen,
     .assertEndsWithStatus1(game)
 save_main_screen(path)          screenshot of the main screen with the real data, for the
                                 README; also `python3 pairvane_e2e.py --main-screen OUT.png`
@@ -76,6 +80,7 @@ save_main_screen(path)          screenshot of the main screen with the real data
 """
 
 import ctypes
+import glob
 import io
 import os
 import select
@@ -131,6 +136,14 @@ def real_data_dir():
 
 def send_close_path():
     return _env_path("PAIRVANE_SEND_CLOSE")
+
+
+COMPAT_LIBRARY_GLOB = "/usr/lib/*/sdl12-compat/libSDL-1.2.so.0"
+
+
+def compat_library():
+    found = sorted(glob.glob(COMPAT_LIBRARY_GLOB))
+    return found[0] if found else None
 
 
 def _die_with_parent():
@@ -428,11 +441,12 @@ def dim(image):
 
 
 class Game:
-    def __init__(self, xserver, data_dir, workdir, audio="dummy"):
+    def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=None):
         self.x = xserver
         self.data_dir = data_dir
         self.workdir = workdir
         self.audio = audio
+        self.preload = preload
         self.process = None
         self.window = None
         self.origin = (0, 0)
@@ -456,6 +470,8 @@ class Game:
             env.pop("SDL_AUDIODRIVER", None)
         else:
             env["SDL_AUDIODRIVER"] = self.audio
+        if self.preload:
+            env["LD_PRELOAD"] = self.preload
         with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
             self.process = subprocess.Popen([binary_path()], cwd=self.data_dir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err,
@@ -627,7 +643,7 @@ class GameTestCase(unittest.TestCase):
     def fixture_tree(self):
         return write_fixture_tree(self._new_dir("fixture"))
 
-    def new_game(self, data_dir=None, audio="dummy"):
+    def new_game(self, data_dir=None, audio="dummy", preload=None):
         """A game on data_dir (default: a fresh copy of the real tree), not started yet.
         A game this test started before is ended first: one window at a time, so a
         failed subtest does not leave its game in the way of the next."""
@@ -635,13 +651,13 @@ class GameTestCase(unittest.TestCase):
             self._game.stop()
         workdir = self._new_dir("run")
         os.makedirs(workdir)
-        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio)
+        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio, preload)
         self.addCleanup(self._game.stop)
         return self._game
 
-    def start_game(self, data_dir=None, audio="dummy"):
+    def start_game(self, data_dir=None, audio="dummy", preload=None):
         """A game started and showing its main screen."""
-        return self.new_game(data_dir, audio).start()
+        return self.new_game(data_dir, audio, preload).start()
 
     def assertEndsWithStatus1(self, game):
         self.assertEqual(game.wait_exit(), 1, "exit status; stderr: " + game.stderr_text())

@@ -2,7 +2,6 @@
 working directory that has nothing to do with the game, with nothing of the developer's
 own desktop (a GDK_SCALE of 2, say) reaching the launcher unasked."""
 
-import glob
 import os
 import subprocess
 
@@ -10,17 +9,10 @@ from pairvane_e2e import Game
 
 from installed_tree import DATA_DIR, LAUNCHER
 
-COMPAT_LIBRARY_GLOB = "/usr/lib/*/sdl12-compat/libSDL-1.2.so.0"
-
 # Everything the launcher reads or sets: a test names the ones it wants.
 LAUNCHER_VARIABLES = ("LD_PRELOAD", "PAIRVANE_SCALE", "GDK_SCALE",
                       "SDL12COMPAT_WINDOW_SCALING", "SDL12COMPAT_SCALE_METHOD",
                       "PAIRVANE_LAUNCHER_DRY_RUN", "PAIRVANE_LAUNCHER_LINKER_TRACE")
-
-
-def compat_library():
-    found = sorted(glob.glob(COMPAT_LIBRARY_GLOB))
-    return found[0] if found else None
 
 
 def launcher_environment(base, settings=None):

@@ -9,10 +9,10 @@ import subprocess
 import tempfile
 import unittest
 
-from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, WINDOW_H, WINDOW_W, GameTestCase,
-                          has_colour_near, max_difference)
+from pairvane_e2e import (COMPAT_LIBRARY_GLOB, HOVER_COLOUR, NORMAL_COLOUR, WINDOW_H, WINDOW_W,
+                          GameTestCase, compat_library, has_colour_near, max_difference)
 
-from installed_game import COMPAT_LIBRARY_GLOB, InstalledGame, compat_library
+from installed_game import InstalledGame
 from installed_tree import DATA_DIR, LAUNCHER, install
 
 PROGRESS_LINES = [

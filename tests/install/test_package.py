@@ -13,7 +13,8 @@ import unittest
 from installed_tree import (BINARY, DATA_DIR, DOC_DIR, LAUNCHER, MANUAL, project_version,
                             source_dir)
 
-RUNTIME_LIBRARIES = ("libsdl1.2debian", "libsdl-image1.2", "libsdl-mixer1.2", "libsdl-ttf2.0-0")
+RUNTIME_LIBRARIES = ("libsdl1.2debian", "libsdl-image1.2", "libsdl-mixer1.2", "libsdl-ttf2.0-0",
+                     "libx11-6")
 
 
 def run(argv, **kwargs):

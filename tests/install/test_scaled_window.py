@@ -11,10 +11,10 @@ import unittest
 
 from PIL import Image, ImageChops
 
-from pairvane_e2e import (BACKGROUND_STRIP, WINDOW_H, WINDOW_W, GameTestCase, crop_equal,
-                          max_difference)
+from pairvane_e2e import (BACKGROUND_STRIP, WINDOW_H, WINDOW_W, GameTestCase, compat_library,
+                          crop_equal, max_difference)
 
-from installed_game import InstalledGame, compat_library
+from installed_game import InstalledGame
 from installed_tree import BINARY, install
 
 SCALED_SCREEN = (1920, 1280)  # room for a 1600 x 1200 window, the parked pointer beside it
