@@ -2,7 +2,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"

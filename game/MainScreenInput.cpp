@@ -4,7 +4,7 @@
 #include "engine/EventSource.h"
 #include "engine/Logo.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"

@@ -10,7 +10,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/Platform.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/Play.h"

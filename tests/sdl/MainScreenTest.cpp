@@ -6,7 +6,7 @@
 #include "engine/Cursor.h"
 #include "engine/Logo.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
