@@ -9,6 +9,7 @@
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/Play.h"
+#include "game/StartStop.h"
 
 namespace {
 
