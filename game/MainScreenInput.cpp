@@ -22,7 +22,7 @@ void performPress(const MainScreenEntry& entry)
 {
     playSound(game.click2Sound);
     switch (entry.control) {
-    case MainControl::Quit: quitGame();
+    case MainControl::Quit: quitGame(); break;
     case MainControl::Volume:
         cycleVolume();
         redrawPending = 1;
@@ -104,7 +104,7 @@ void handleKey(SDLKey key)
     case SDLK_e: runIconSetScreen(); break;
     case SDLK_f: SDL_WM_ToggleFullScreen(screen); break;
     case SDLK_h: runHelpScreen(); break;
-    case SDLK_q: quitGame();
+    case SDLK_q: quitGame(); break;
     case SDLK_s:
         redrawPending = 1;
         startStop();
@@ -130,7 +130,7 @@ void handleMainEvent()
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
     case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
-    case SDL_QUIT: quitGame();
+    case SDL_QUIT: quitGame(); break;
     default: break;
     }
 }
