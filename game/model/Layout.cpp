@@ -223,7 +223,10 @@ int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPla
     for (std::int64_t value = seconds; value > 0 && count < capacity; value /= 10) {
         const int d = static_cast<int>(value % 10);
         slot -= zeroWidth;
-        // The one is narrow; this shift sets it in the middle of the zero-wide slot.
+        // The one is narrow and sits in the middle of its zero-wide slot. The middle is
+        // slot + (zeroWidth - oneWidth) / 2, which equals slot + oneWidth - 10 only while
+        // zeroWidth == 3 * oneWidth - 20: the digit pictures are made to keep that (52 and
+        // 24 wide); a one of another width lands off centre.
         out[count++] = DigitPlacement{d, d == 1 ? slot + oneWidth - 10 : slot};
     }
     return count;

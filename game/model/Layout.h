@@ -100,6 +100,8 @@ struct DigitPlacement {
     int x;
 };
 // Digits from the units leftwards; nothing for zero or below. Returns how many were placed.
+// A one is centred in its slot only when zeroWidth == 3 * oneWidth - 20, as the digit
+// pictures are made.
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
 
 // Help text.
