@@ -79,18 +79,18 @@ void handleMotion(int x, int y)
         return;
     }
     if (const MainScreenEntry* entry = findHoveredControl(x, y, running)) {
-        if (!(game.*entry->hover)) {
+        if (!(game.*entry->hoverFlag)) {
             playSound(game.clickSound);
             SDL_SetCursor(getHandCursor());
-            game.*entry->hover = 1;
+            game.*entry->hoverFlag = 1;
             drawEntryLabel(*entry, TextColour::Hover);
         }
         return;
     }
     // Over nothing: take back one highlight per event, in drawing order.
     for (const auto& entry : mainScreen) {
-        if (entry.hover && game.*entry.hover) {
-            game.*entry.hover = 0;
+        if (entry.hoverFlag && game.*entry.hoverFlag) {
+            game.*entry.hoverFlag = 0;
             drawEntryLabel(entry, restingColour(entry, boardSize));
             break;
         }

@@ -24,7 +24,8 @@ struct MainScreenEntry {
     const char* runningText; // what the label reads while a game runs
     FontSize font;
     int x, y; // top-left of the label
-    std::int32_t GameState::*hover;
+    // The GameState member that is 1 while the label is lit; nullptr for the volume icon.
+    std::int32_t GameState::*hoverFlag;
     int boardSizeShown; // the size buttons show their size in the selected colour
     Region press;
     Region hoverRegion;
