@@ -4,8 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
-#include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Clock.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
@@ -38,14 +37,7 @@ void startOnce()
     if (chdir(PAIRVANE_DATA_DIR) != 0)
         std::abort();
     setWaitFunction(noWait);
-    engineSetCaption("Pairvane 1.1");
-    engineSetBackground("pics/background.png");
-    volumeIconX = 140;
-    volumeIconY = 40;
-    if (engineInit() != 0)
-        std::abort();
-    loadGameAssets();
-    resetBoard();
+    startPairvane();
     started = true;
 }
 

@@ -39,14 +39,32 @@ char* storeName(const char* name)
     return copy;
 }
 
+// What a loader writes when it has no memory for its path copy. The engine's three
+// out-of-memory texts differ on purpose, and each stays the one its loader has always
+// written, so a report tells which loader gave up: "Out of memory." through the error
+// reporter for pictures and fonts, a bare "Out of memory!" line for sounds, and
+// "Out Of Memory." for the stored names (storeName).
+struct NoMemoryText {
+    const char* text;
+    bool throughReporter; // else written to standard error as it stands
+};
+constexpr NoMemoryText PICTURE_NO_MEMORY{"Out of memory.", true};
+constexpr NoMemoryText SOUND_NO_MEMORY{"Out of memory!\n", false};
+
 // The loaders hand the libraries a copy of the path, so a caller's temporary buffer is fine.
-char* copyPath(const char* path)
+// Without memory for the copy the process ends with the loader's own text.
+char* copyPath(const char* path, const NoMemoryText& noMemory)
 {
     char* copy = static_cast<char*>(std::malloc(std::strlen(path) + 1));
-    if (copy) {
-        copy[0] = '\0';
-        std::strcat(copy, path);
+    if (!copy) {
+        if (noMemory.throughReporter)
+            reportError("%s", noMemory.text);
+        else
+            std::fwrite(noMemory.text, 1, std::strlen(noMemory.text), stderr);
+        std::exit(1);
     }
+    copy[0] = '\0';
+    std::strcat(copy, path);
     return copy;
 }
 
@@ -156,11 +174,7 @@ void engineQuit()
 
 SDL_Surface* loadPicture(const char* path)
 {
-    char* copy = copyPath(path);
-    if (!copy) {
-        reportError("Out of memory.");
-        std::exit(1);
-    }
+    char* copy = copyPath(path, PICTURE_NO_MEMORY);
     SDL_Surface* picture = IMG_Load(copy);
     if (!picture)
         giveUpLoading(copy);
@@ -170,11 +184,7 @@ SDL_Surface* loadPicture(const char* path)
 
 SDL_Surface* loadDisplayPicture(const char* path)
 {
-    char* copy = copyPath(path);
-    if (!copy) {
-        reportError("Out of memory.");
-        std::exit(1);
-    }
+    char* copy = copyPath(path, PICTURE_NO_MEMORY);
     SDL_Surface* picture = IMG_Load(copy);
     if (!picture)
         giveUpLoading(copy);
@@ -193,11 +203,7 @@ SDL_Surface* loadDisplayPicture(const char* path)
 
 TTF_Font* loadFont(const char* path, int pointSize)
 {
-    char* copy = copyPath(path);
-    if (!copy) {
-        reportError("Out of memory.");
-        std::exit(1);
-    }
+    char* copy = copyPath(path, PICTURE_NO_MEMORY);
     TTF_Font* font = TTF_OpenFont(copy, pointSize);
     if (!font)
         giveUpLoading(copy);
@@ -209,11 +215,7 @@ Mix_Chunk* loadSound(const char* path)
 {
     if (audioUnavailable)
         return nullptr;
-    char* copy = copyPath(path);
-    if (!copy) {
-        std::fwrite("Out of memory!\n", 1, 15, stderr);
-        std::exit(1);
-    }
+    char* copy = copyPath(path, SOUND_NO_MEMORY);
     SDL_RWops* stream = SDL_RWFromFile(copy, "rb");
     Mix_Chunk* sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!sound)

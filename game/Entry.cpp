@@ -4,7 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 
 #include <cstdio>
@@ -64,6 +64,9 @@ SDL_Surface* loadDrawnPicture(const char* path)
     return converted;
 }
 
+namespace {
+
+// The fonts, sounds and pictures, once the engine has started, and the shade.
 void loadGameAssets()
 {
     largeFont = loadFont("fonts/bluestone.ttf", 40);
@@ -91,6 +94,8 @@ void loadGameAssets()
         }
 }
 
+} // namespace
+
 void mainLoop()
 {
     for (;;) {
@@ -101,7 +106,7 @@ void mainLoop()
 
 void quitGame() { engineQuit(); }
 
-void runPairvane()
+void startPairvane()
 {
     engineSetCaption("Pairvane 1.1");
     engineSetBackground("pics/background.png");
@@ -114,5 +119,10 @@ void runPairvane()
     std::fwrite(ready, 1, std::strlen(ready), stdout);
     std::fflush(stdout);
     resetBoard();
+}
+
+void runPairvane()
+{
+    startPairvane();
     mainLoop();
 }

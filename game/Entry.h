@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 
-// Loads the fonts, sounds and pictures after the engine has started, and makes the shade.
-void loadGameAssets();
 // loadPicture, then kept in the display's layout with its alpha, for pictures drawn often.
 SDL_Surface* loadDrawnPicture(const char* path);
+// Everything the program does before its first event: hands the engine its settings, starts
+// it, loads the assets, writes the start line and resets the board. The in-process tests and
+// the benchmarks start the game through this too, so they run the start-up that ships.
+void startPairvane();
 [[noreturn]] void mainLoop();
 [[noreturn]] void quitGame();
+// startPairvane, then mainLoop.
 [[noreturn]] void runPairvane();

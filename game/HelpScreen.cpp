@@ -2,8 +2,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
-#include "game/Entry.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
@@ -62,14 +61,9 @@ void runHelpScreen()
             idleWhenQueueEmpty();
             continue;
         }
+        if (handleModalCommonEvent(event))
+            continue;
         switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_f)
-                SDL_WM_ToggleFullScreen(screen);
-            else if (event.key.keysym.sym == SDLK_q)
-                quitGame();
-            break;
-        case SDL_QUIT: quitGame();
         case SDL_MOUSEMOTION: handleHelpMotion(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN: {
             const ModalLabel* label = findHelpButton(event.button.x, event.button.y);

@@ -1,35 +1,10 @@
-// The picture-set selection screen, and the dimming both modal screens open with.
+// The picture-set selection screen.
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
-#include "game/Entry.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
-
-const SDL_Rect panelRect{static_cast<Sint16>(panelArea.left), static_cast<Sint16>(panelArea.top),
-                         static_cast<Uint16>(panelArea.right - panelArea.left + 1),
-                         static_cast<Uint16>(panelArea.bottom - panelArea.top + 1)};
-
-constexpr Uint8 SHADE_ALPHA = 130;
-
-void dimScreen()
-{
-    if (!shadeSurface)
-        return;
-    SDL_SetAlpha(shadeSurface, SDL_SRCALPHA, SHADE_ALPHA);
-    SDL_Rect origin{0, 0, 0, 0};
-    if (SDL_BlitSurface(shadeSurface, nullptr, screen, &origin) < 0)
-        reportError("A blit failed.");
-}
-
-void restorePanel()
-{
-    SDL_Rect source = panelRect;
-    SDL_Rect place = panelRect;
-    if (SDL_BlitSurface(background, &source, screen, &place) < 0)
-        reportError("A blit failed.");
-}
 
 namespace {
 
@@ -76,14 +51,9 @@ void runIconSetScreen()
             idleWhenQueueEmpty();
             continue;
         }
+        if (handleModalCommonEvent(event))
+            continue;
         switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_f)
-                SDL_WM_ToggleFullScreen(screen);
-            else if (event.key.keysym.sym == SDLK_q)
-                quitGame();
-            break;
-        case SDL_QUIT: quitGame();
         case SDL_MOUSEMOTION: {
             const bool inside = iconSetClose.area.contains(event.motion.x, event.motion.y);
             if (inside && !game.hoverClose) {

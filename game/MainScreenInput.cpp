@@ -4,11 +4,12 @@
 #include "engine/EventSource.h"
 #include "engine/Logo.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/Play.h"
+#include "game/StartStop.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void performPress(const MainScreenEntry& entry)
 {
     playSound(game.click2Sound);
     switch (entry.control) {
-    case MainControl::Quit: quitGame();
+    case MainControl::Quit: quitGame(); break;
     case MainControl::Volume:
         cycleVolume();
         redrawPending = 1;
@@ -78,18 +79,18 @@ void handleMotion(int x, int y)
         return;
     }
     if (const MainScreenEntry* entry = findHoveredControl(x, y, running)) {
-        if (!(game.*entry->hover)) {
+        if (!(game.*entry->hoverFlag)) {
             playSound(game.clickSound);
             SDL_SetCursor(getHandCursor());
-            game.*entry->hover = 1;
+            game.*entry->hoverFlag = 1;
             drawEntryLabel(*entry, TextColour::Hover);
         }
         return;
     }
     // Over nothing: take back one highlight per event, in drawing order.
     for (const auto& entry : mainScreen) {
-        if (entry.hover && game.*entry.hover) {
-            game.*entry.hover = 0;
+        if (entry.hoverFlag && game.*entry.hoverFlag) {
+            game.*entry.hoverFlag = 0;
             drawEntryLabel(entry, restingColour(entry, boardSize));
             break;
         }
@@ -103,7 +104,7 @@ void handleKey(SDLKey key)
     case SDLK_e: runIconSetScreen(); break;
     case SDLK_f: SDL_WM_ToggleFullScreen(screen); break;
     case SDLK_h: runHelpScreen(); break;
-    case SDLK_q: quitGame();
+    case SDLK_q: quitGame(); break;
     case SDLK_s:
         redrawPending = 1;
         startStop();
@@ -129,7 +130,7 @@ void handleMainEvent()
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
     case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
-    case SDL_QUIT: quitGame();
+    case SDL_QUIT: quitGame(); break;
     default: break;
     }
 }

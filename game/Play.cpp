@@ -4,7 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Clock.h"
 #include "game/MainScreen.h"
 

@@ -1,7 +1,5 @@
-// Dealing and playing a game: Start/Stop with its game loop, and the board's clicks.
+// Playing a game: the board's clicks, turning cards, hits and misses, and the fade of a pair.
 #pragma once
-
-void startStop();
 
 int handleBoardClick(int x, int y);
 void flipCard(int x, int y);

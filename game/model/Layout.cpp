@@ -10,87 +10,22 @@ constexpr Region volumeHover{VOLUME_ICON_X - 4, VOLUME_ICON_Y - 1, VOLUME_ICON_X
 
 // Help and Select take presses in a square below their labels but light up only over the
 // text's own width; both sets of numbers are fixed, whatever the font renders.
+// One row a control. Columns: control, label text when idle, label text while a game runs,
+// font, the label's top-left x and y, the GameState member holding its hover flag, the board
+// size it shows in the selected colour (0: none), press region, hover region, when active.
+// clang-format off
 const MainScreenEntry mainScreen[8] = {
-    {MainControl::Quit,
-     "Quit",
-     "Quit",
-     FontSize::Large,
-     112,
-     475,
-     &GameState::hoverQuit,
-     0,
-     {113, 476, 211, 514},
-     {113, 476, 211, 514},
-     Active::Always},
-    {MainControl::StartStop,
-     "Start",
-     "Stop",
-     FontSize::Large,
-     105,
-     425,
-     &GameState::hoverStartStop,
-     0,
-     {106, 426, 224, 464},
-     {106, 426, 224, 464},
-     Active::Always},
-    {MainControl::Help,
-     "Help",
-     "Help",
-     FontSize::Medium,
-     321,
-     540,
-     &GameState::hoverHelp,
-     0,
-     {322, 541, 394, 613},
-     {322, 541, 410, 574},
-     Active::Idle},
-    {MainControl::Select,
-     "Select",
-     "Select",
-     FontSize::Medium,
-     471,
-     540,
-     &GameState::hoverSelect,
-     0,
-     {472, 541, 544, 613},
-     {472, 541, 595, 574},
-     Active::Idle},
-    {MainControl::Small,
-     "Small",
-     "Small",
-     FontSize::Medium,
-     100,
-     160,
-     &GameState::hoverSmall,
-     2,
-     {101, 161, 214, 194},
-     {101, 161, 214, 194},
-     Active::Idle},
-    {MainControl::Medium,
-     "Medium",
-     "Medium",
-     FontSize::Medium,
-     110,
-     230,
-     &GameState::hoverMedium,
-     4,
-     {111, 231, 269, 264},
-     {111, 231, 269, 264},
-     Active::Idle},
-    {MainControl::Large,
-     "Large",
-     "Large",
-     FontSize::Medium,
-     95,
-     300,
-     &GameState::hoverLarge,
-     6,
-     {96, 301, 209, 334},
-     {96, 301, 209, 334},
-     Active::Idle},
-    {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0,
-     volumePress, volumeHover, Active::Always},
+    {MainControl::Quit,      "Quit",   "Quit",   FontSize::Large,  112, 475, &GameState::hoverQuit,      0, {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
+    {MainControl::StartStop, "Start",  "Stop",   FontSize::Large,  105, 425, &GameState::hoverStartStop, 0, {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
+    {MainControl::Help,      "Help",   "Help",   FontSize::Medium, 321, 540, &GameState::hoverHelp,      0, {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
+    {MainControl::Select,    "Select", "Select", FontSize::Medium, 471, 540, &GameState::hoverSelect,    0, {472, 541, 544, 613}, {472, 541, 595, 574}, Active::Idle},
+    {MainControl::Small,     "Small",  "Small",  FontSize::Medium, 100, 160, &GameState::hoverSmall,     2, {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
+    {MainControl::Medium,    "Medium", "Medium", FontSize::Medium, 110, 230, &GameState::hoverMedium,    4, {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
+    {MainControl::Large,     "Large",  "Large",  FontSize::Medium, 95,  300, &GameState::hoverLarge,     6, {96, 301, 209, 334},  {96, 301, 209, 334},  Active::Idle},
+    // The volume icon has no label; its place and regions follow its position at start-up.
+    {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0, volumePress, volumeHover, Active::Always},
 };
+// clang-format on
 
 const MainControl mainPressOrder[8] = {MainControl::Quit,   MainControl::Volume,   MainControl::Help,
                                        MainControl::Select, MainControl::Small,    MainControl::Medium,
@@ -127,7 +62,7 @@ TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize)
 
 TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize)
 {
-    if (entry.hover && state.*entry.hover)
+    if (entry.hoverFlag && state.*entry.hoverFlag)
         return TextColour::Hover;
     return restingColour(entry, currentBoardSize);
 }
@@ -223,7 +158,10 @@ int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPla
     for (std::int64_t value = seconds; value > 0 && count < capacity; value /= 10) {
         const int d = static_cast<int>(value % 10);
         slot -= zeroWidth;
-        // The one is narrow; this shift sets it in the middle of the zero-wide slot.
+        // The one is narrow and sits in the middle of its zero-wide slot. The middle is
+        // slot + (zeroWidth - oneWidth) / 2, which equals slot + oneWidth - 10 only while
+        // zeroWidth == 3 * oneWidth - 20: the digit pictures are made to keep that (52 and
+        // 24 wide); a one of another width lands off centre.
         out[count++] = DigitPlacement{d, d == 1 ? slot + oneWidth - 10 : slot};
     }
     return count;

@@ -24,7 +24,8 @@ struct MainScreenEntry {
     const char* runningText; // what the label reads while a game runs
     FontSize font;
     int x, y; // top-left of the label
-    std::int32_t GameState::*hover;
+    // The GameState member that is 1 while the label is lit; nullptr for the volume icon.
+    std::int32_t GameState::*hoverFlag;
     int boardSizeShown; // the size buttons show their size in the selected colour
     Region press;
     Region hoverRegion;
@@ -100,6 +101,8 @@ struct DigitPlacement {
     int x;
 };
 // Digits from the units leftwards; nothing for zero or below. Returns how many were placed.
+// A one is centred in its slot only when zeroWidth == 3 * oneWidth - 20, as the digit
+// pictures are made.
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
 
 // Help text.

@@ -16,7 +16,7 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"

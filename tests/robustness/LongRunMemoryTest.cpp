@@ -5,7 +5,7 @@
 #include "support/GameHarness.h"
 
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 
 #include <gtest/gtest.h>

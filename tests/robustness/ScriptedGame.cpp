@@ -12,7 +12,7 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"
@@ -132,14 +132,14 @@ void addHoverChanges(int changes)
         const MainScreenEntry& entry = mainEntry(buttons[i % 7]);
         add(moveToCentre(entry.hoverRegion));
         add([&entry] {
-            check(game.*entry.hover == 1, std::string(entry.idleText) + " lights up under the pointer");
+            check(game.*entry.hoverFlag == 1, std::string(entry.idleText) + " lights up under the pointer");
             ++buttonsLit;
         });
         add(nowhere);
     }
     add([changes] {
         for (const auto& entry : mainScreen)
-            check(!entry.hover || game.*entry.hover == 0, "no label stays lit once the pointer left");
+            check(!entry.hoverFlag || game.*entry.hoverFlag == 0, "no label stays lit once the pointer left");
         check(buttonsLit == changes / 2, "every move onto a button lit it");
         say("hover changes: " + std::to_string(changes));
     });

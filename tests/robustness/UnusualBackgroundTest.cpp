@@ -10,8 +10,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/Platform.h"
-#include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/Play.h"
@@ -131,16 +130,8 @@ void playOn(const BackgroundSize& size, const FixtureTree& tree)
     }
     setWaitFunction(noWait);
     setCalendarSource(fixedCalendar);
-    engineSetCaption("Pairvane 1.1");
-    engineSetBackground("pics/background.png");
-    volumeIconX = VOLUME_ICON_X;
-    volumeIconY = VOLUME_ICON_Y;
-    if (engineInit() != 0) {
-        expectThat(false, "the engine did not start");
-        return;
-    }
-    loadGameAssets();
-    resetBoard();
+    // A start-up that fails ends the child with status 1 and the engine's message.
+    startPairvane();
 
     expectThat(background->w == SCREEN_WIDTH && background->h == SCREEN_HEIGHT,
                "the background is not screen-sized");

@@ -1,7 +1,7 @@
 // The engine started in-process on the fixture tree: what start-up leaves behind, the
 // loaders and their failures, the error reporter, the way out, and drawing one card.
 #include "engine/BrovikEngine.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "support/GameHarness.h"
 
 #include <SDL_mixer.h>

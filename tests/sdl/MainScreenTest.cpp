@@ -6,7 +6,7 @@
 #include "engine/Cursor.h"
 #include "engine/Logo.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
@@ -697,7 +697,7 @@ TEST_F(MainScreenTest, EnteringAButtonHighlightsItOnce)
         const MainScreenEntry& entry = mainEntry(c.control);
         SDL_SetCursor(getArrowCursor());
         handleOne(motionEvent(c.x, c.y));
-        EXPECT_EQ(game.*entry.hover, 1);
+        EXPECT_EQ(game.*entry.hoverFlag, 1);
         EXPECT_TRUE(justPlayed(game.clickSound));
         EXPECT_EQ(SDL_GetCursor(), getHandCursor());
         EXPECT_TRUE(textShownAt(c.text, fontOfEntry(entry), hoverColour, entry.x, entry.y));
@@ -708,7 +708,7 @@ TEST_F(MainScreenTest, EnteringAButtonHighlightsItOnce)
         EXPECT_EQ(nextChannel, 1);
         EXPECT_EQ(Mix_Playing(1), 0);
         EXPECT_EQ(SDL_GetCursor(), getArrowCursor());
-        EXPECT_EQ(game.*entry.hover, 1);
+        EXPECT_EQ(game.*entry.hoverFlag, 1);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/model/Layout.h"

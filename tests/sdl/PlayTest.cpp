@@ -7,7 +7,7 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/Play.h"
 

@@ -6,10 +6,9 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/Board.h"
+#include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
-#include "game/model/Layout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -72,14 +71,7 @@ void startGameInProcess()
         std::abort();
     setCalendarSource(pinnedCalendar);
     setWaitFunction(recordWait);
-    engineSetCaption("Pairvane 1.1");
-    engineSetBackground("pics/background.png");
-    volumeIconX = VOLUME_ICON_X;
-    volumeIconY = VOLUME_ICON_Y;
-    if (engineInit() != 0)
-        std::abort();
-    loadGameAssets();
-    resetBoard();
+    startPairvane();
     started = true;
 }
 

@@ -171,7 +171,7 @@ TEST(MainLayout, LabelsTextFontAndPlace)
         EXPECT_EQ(entry.font, c.font);
         EXPECT_EQ(entry.x, c.x);
         EXPECT_EQ(entry.y, c.y);
-        EXPECT_TRUE(entry.hover == c.hover);
+        EXPECT_TRUE(entry.hoverFlag == c.hover);
     }
 }
 
@@ -233,7 +233,7 @@ TEST(MainLayout, HoverWinsOverSelected)
     for (const auto& c : cases) {
         const MainScreenEntry& entry = mainEntry(c.control);
         GameState state{};
-        state.*entry.hover = c.hovered ? 1 : 0;
+        state.*entry.hoverFlag = c.hovered ? 1 : 0;
         SCOPED_TRACE(testing::Message() << nameOf(c.control) << " on a board of " << c.size
                                         << (c.hovered ? ", highlighted" : ""));
         EXPECT_STREQ(nameOf(labelColour(entry, state, c.size)), nameOf(c.drawn));

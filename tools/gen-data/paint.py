@@ -12,9 +12,6 @@ LECKERLI = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
 QUICKSAND_BOLD = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 NOTO_EMOJI = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 
-# The three colours the game writes its labels in.
-LABEL_COLOURS = [(160, 0, 0), (183, 13, 165), (90, 10, 0)]
-
 # Card look, shared by faces, the card back and the logo's card motif.
 CARD_FACE = (255, 252, 244)
 CARD_EDGE = (196, 150, 84)

@@ -7,9 +7,8 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import paint
-import places
 
-W, H = places.SCREEN
+W, H = 800, 600  # the game's screen; the background covers it exactly
 
 # Table colours: deep teal felt, lighter in the middle.
 TABLE_MID = np.array([40, 112, 124], dtype=np.float64)
@@ -56,13 +55,11 @@ def plate(img, box, radius, top=PLATE_TOP, bottom=PLATE_BOTTOM, edge=(214, 176, 
         img = paint.darken(img, m, (4, 20, 26))
     size = (x1 - x0, y1 - y0)
     body = paint.vertical_gradient(size, top, bottom)
-    bd = ImageDraw.Draw(body)
     s = paint.SS
     big = body.resize(paint.big(size), Image.BILINEAR)
     ImageDraw.Draw(big).rounded_rectangle([0, 0, size[0] * s - 1, size[1] * s - 1],
                                           radius=radius * s, outline=edge, width=2 * s)
     body = paint.shrink(big, size)
-    del bd
     img.paste(body, (x0, y0), paint.rounded_mask(size, radius))
     return img
 

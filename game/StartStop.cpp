@@ -1,9 +1,10 @@
 // Start and Stop: deal a fresh board and, after a Start, run the game loop.
+#include "game/StartStop.h"
+
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/Clock.h"
 #include "game/MainScreen.h"
-#include "game/Play.h"
 #include "game/model/Board.h"
 
 void startStop()

@@ -1,5 +1,5 @@
 // Card pictures, text colours and fonts, and drawing a card into its cell.
-#include "game/Board.h"
+#include "game/CardPictures.h"
 
 #include "engine/BrovikEngine.h"
 

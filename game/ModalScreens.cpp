@@ -1,0 +1,43 @@
+// What the two modal screens share: the panel, the dimming they open with, and the keys and
+// close request that work the same in both.
+#include "game/ModalScreens.h"
+
+#include "engine/BrovikEngine.h"
+#include "game/CardPictures.h"
+#include "game/Entry.h"
+
+const SDL_Rect panelRect{static_cast<Sint16>(panelArea.left), static_cast<Sint16>(panelArea.top),
+                         static_cast<Uint16>(panelArea.right - panelArea.left + 1),
+                         static_cast<Uint16>(panelArea.bottom - panelArea.top + 1)};
+
+constexpr Uint8 SHADE_ALPHA = 130;
+
+void dimScreen()
+{
+    if (!shadeSurface)
+        return;
+    SDL_SetAlpha(shadeSurface, SDL_SRCALPHA, SHADE_ALPHA);
+    SDL_Rect origin{0, 0, 0, 0};
+    if (SDL_BlitSurface(shadeSurface, nullptr, screen, &origin) < 0)
+        reportError("A blit failed.");
+}
+
+void restorePanel()
+{
+    SDL_Rect source = panelRect;
+    SDL_Rect place = panelRect;
+    if (SDL_BlitSurface(background, &source, screen, &place) < 0)
+        reportError("A blit failed.");
+}
+
+bool handleModalCommonEvent(const SDL_Event& event)
+{
+    const bool key = event.type == SDL_KEYDOWN;
+    if (event.type == SDL_QUIT || (key && event.key.keysym.sym == SDLK_q))
+        quitGame();
+    if (key && event.key.keysym.sym == SDLK_f) {
+        SDL_WM_ToggleFullScreen(screen);
+        return true;
+    }
+    return false;
+}
