@@ -10,10 +10,6 @@
 
 namespace {
 
-struct Cell {
-    int x, y;
-};
-
 // The two pairs of a 2 x 2 deal made in the pinned second; every Start in that second deals
 // the same board.
 std::pair<std::pair<Cell, Cell>, std::pair<Cell, Cell>> foreseeSmallDeal()
@@ -30,12 +26,6 @@ std::pair<std::pair<Cell, Cell>, std::pair<Cell, Cell>> foreseeSmallDeal()
         if (cells.size() == 2)
             pairs.emplace_back(cells[0], cells[1]);
     return {pairs.at(0), pairs.at(1)};
-}
-
-SDL_Event pressCell(Cell cell)
-{
-    return pressEvent(boardOriginX + CELL_SIZE * cell.x + CELL_SIZE / 2,
-                      boardOriginY + CELL_SIZE * cell.y + CELL_SIZE / 2);
 }
 
 void appendIdle(std::vector<ScriptStep>& steps, int count)

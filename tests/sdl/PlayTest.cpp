@@ -23,17 +23,7 @@
 
 namespace {
 
-struct Cell {
-    int x, y;
-};
-
 ScriptStep action(std::function<void()> body) { return ScriptStep(std::move(body)); }
-
-// A press in the middle of a card, with the board where it is now.
-SDL_Event pressCell(Cell c, Uint8 button = SDL_BUTTON_LEFT)
-{
-    return pressEvent(boardOriginX + CELL_SIZE * c.x + 37, boardOriginY + CELL_SIZE * c.y + 37, button);
-}
 
 SDL_Event pressStartStop() { return pressEvent(150, 440); }
 
@@ -122,23 +112,18 @@ bool cellShowsBackground(Cell c)
 
 Rgb faceColour(const KnownDeal& known, Cell c) { return fixture::faceColour(iconSet, known.faceAt(c)); }
 
-// The names of the sounds played on the mixer's rotating channels from `channel` on.
+// The names of the sounds played on the mixer's rotating channels from `channel` on: the
+// file each slot is loaded from, without its directory and extension.
 std::vector<std::string> soundsSince(int channel)
 {
-    const std::pair<Mix_Chunk * GameState::*, const char*> slots[] = {
-        {&GameState::flipSound, "flip"},         {&GameState::hitSound, "hit"},
-        {&GameState::hit2Sound, "hit2"},         {&GameState::hit3Sound, "hit3"},
-        {&GameState::missSound, "miss"},         {&GameState::miss2Sound, "miss2"},
-        {&GameState::miss3Sound, "miss3"},       {&GameState::tickSound, "tick"},
-        {&GameState::cheeringSound, "cheering"}, {&GameState::clickSound, "click"},
-        {&GameState::click2Sound, "click2"},
-    };
     std::vector<std::string> names;
     for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS) {
         std::string name = "unknown";
-        for (const auto& [slot, slotName] : slots)
-            if (game.*slot == Mix_GetChunk(c))
-                name = slotName;
+        for (const SoundSlot& sound : SOUND_SLOTS)
+            if (game.*sound.slot == Mix_GetChunk(c)) {
+                name = sound.file;
+                name = name.substr(name.find('/') + 1, name.rfind('.') - name.find('/') - 1);
+            }
         names.push_back(name);
     }
     return names;
@@ -240,8 +225,8 @@ TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
     }
     // Up, up, the miss, back, back; then the clock jumps the paused seconds with one tick.
     EXPECT_EQ(soundsSince(channel),
-              (std::vector<std::string>{"flip", "flip", missSoundFor(known.drawsAfter[0]), "flip", "flip",
-                                        "tick"}));
+              (std::vector<std::string>{"flip-piece", "flip-piece", missSoundFor(known.drawsAfter[0]),
+                                        "flip-piece", "flip-piece", "tick"}));
     EXPECT_EQ(game.elapsedSeconds, 2);
 }
 
@@ -296,7 +281,7 @@ TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
         EXPECT_TRUE(cellShowsBackground(c));
     }
     EXPECT_EQ(soundsSince(channel),
-              (std::vector<std::string>{"flip", "flip", hitSoundFor(known.drawsAfter[0])}));
+              (std::vector<std::string>{"flip-piece", "flip-piece", hitSoundFor(known.drawsAfter[0])}));
 }
 
 // Without events in the queue nothing redraws the screen during the fade, so each step's

@@ -17,9 +17,10 @@ namespace {
 // test looks at the channels.
 std::array<Mix_Chunk*, 11> allSounds()
 {
-    return {game.flipSound,     game.hitSound,   game.hit2Sound,  game.hit3Sound,
-            game.missSound,     game.miss2Sound, game.miss3Sound, game.tickSound,
-            game.cheeringSound, game.clickSound, game.click2Sound};
+    std::array<Mix_Chunk*, 11> sounds{};
+    for (std::size_t i = 0; i < SOUND_SLOTS.size(); ++i)
+        sounds[i] = game.*SOUND_SLOTS[i].slot;
+    return sounds;
 }
 
 // Puts a global back when the test leaves, also when an assertion ends it early.
