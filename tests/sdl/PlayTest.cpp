@@ -112,20 +112,13 @@ bool cellShowsBackground(Cell c)
 
 Rgb faceColour(const KnownDeal& known, Cell c) { return fixture::faceColour(iconSet, known.faceAt(c)); }
 
-// The names of the sounds played on the mixer's rotating channels from `channel` on: the
-// file each slot is loaded from, without its directory and extension.
+// The sounds played on the mixer's rotating channels from `channel` on, each told by its
+// samples: "hit2" is what sounds/hit2.ogg holds, whichever slot it came through.
 std::vector<std::string> soundsSince(int channel)
 {
     std::vector<std::string> names;
-    for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS) {
-        std::string name = "unknown";
-        for (const SoundSlot& sound : SOUND_SLOTS)
-            if (game.*sound.slot == Mix_GetChunk(c)) {
-                name = sound.file;
-                name = name.substr(name.find('/') + 1, name.rfind('.') - name.find('/') - 1);
-            }
-        names.push_back(name);
-    }
+    for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS)
+        names.push_back(soundNameOf(Mix_GetChunk(c)));
     return names;
 }
 

@@ -65,6 +65,13 @@ protected:
     }
 };
 
+// Told by their samples: the fixture gives every file a tone of its own.
+TEST_F(SoundTest, EverySlotHoldsTheSoundOfItsFile)
+{
+    for (const SoundSlot& sound : SOUND_SLOTS)
+        EXPECT_EQ(soundFileOf(game.*sound.slot), sound.file);
+}
+
 TEST_F(SoundTest, EffectsTakeTheChannelsInStrictRotation)
 {
     const auto sounds = allSounds();
