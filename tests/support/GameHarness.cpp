@@ -167,7 +167,11 @@ int runScript(std::vector<ScriptStep> steps, std::function<void()> body)
                 handleMainEvent();
     } catch (const ScriptExhausted&) {
     }
-    return scriptEventsTaken();
+    const int taken = scriptEventsTaken();
+    const std::size_t left = stopScript();
+    if (left != 0)
+        ADD_FAILURE() << "the body returned with " << left << " step(s) of the script never reached";
+    return taken;
 }
 
 void GameTest::SetUpTestSuite()

@@ -42,7 +42,8 @@ bool screenIsNearly(int x, int y, int w, int h, Rgb colour);
 void push(const SDL_Event& event);
 
 // Runs `body` (by default one handleMainEvent after another) with the script as the event
-// source until the script runs out; returns how many events the game took.
+// source until the script runs out; returns how many events the game took. The test fails
+// when `body` returns with steps of the script never reached: their checks did not run.
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body = {});
 
 class GameTest : public ::testing::Test {
