@@ -25,7 +25,10 @@ wait_until(condition, what, timeout=WAIT)   poll until condition() is true; retu
 XServer(size=(SCREEN_W, SCREEN_H))
                                 start Xvfb at that size, 24 bits; .display (":N"), .env(),
                                 .run(*argv), .screenshot() -> PIL RGB image of the whole
-                                screen, .pointer(), .move_pointer(x, y) in screen pixels,
+                                screen, .grab(box) -> PIL RGB image of a box of the screen,
+                                read straight from the server in milliseconds (for checks
+                                that time what the screen shows; a screenshot takes far
+                                longer), .pointer(), .move_pointer(x, y) in screen pixels,
                                 .parked_pointer (near the bottom-right corner), .stop().
 copy_real_tree(dest, missing=(), replace=None) -> dest
                                 copy of the real data tree; `missing` relative paths are
@@ -49,9 +52,15 @@ Game(xserver, data_dir, workdir, audio="dummy", preload=None)
                                 size (800x600, larger on a scaling SDL)
     .move(x, y) / .click(x, y, button=1) / .press(x, y, button=1) / .release(button=1)
                                 pointer actions in window pixels (real input, via XTEST)
+    .click_nowait(x, y, button=1) -> the running xdotool process: the click is on its way
+                                when it returns, so a test can watch the screen meanwhile
     .key(name)                  a key sent to the window (xdotool key names: "q", "e", ...)
     .request_close()            the window's close request (WM_DELETE_WINDOW)
     .shot() / .screen_shot()    screenshot of the window / of the whole screen
+    .grab(box)                  a box of the window, read in milliseconds (XServer.grab)
+    .wait_grab(box, predicate, what, timeout=WAIT)
+                                grab the box until predicate(image) holds; returns it. Sees
+                                a change within milliseconds, for waits that are timed
     .wait_shot(predicate, what, timeout=WAIT)
                                 take screenshots until predicate(shot) holds; returns it
     .wait_main_screen()         until the main screen is shown (the left strip shows the
@@ -156,6 +165,38 @@ def _die_with_parent():
 PR_SET_PDEATHSIG = 1
 
 
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as reading the pixels needs.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+_Z_PIXMAP = 2
+_ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
+_xlib = None
+
+
+def _load_xlib():
+    global _xlib
+    if _xlib is None:
+        lib = ctypes.CDLL("libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XGetImage.restype = ctypes.POINTER(_XImage)
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib = lib
+    return _xlib
+
+
 def wait_until(condition, what, timeout=WAIT):
     """Polls condition() until it returns something true and returns that. The pause
     between polls grows, so a long wait leaves the processor to the game."""
@@ -179,6 +220,7 @@ class XServer:
     def __init__(self, size=(SCREEN_W, SCREEN_H)):
         self.size = size
         self.parked_pointer = (size[0] - PARKED_FROM_CORNER, size[1] - PARKED_FROM_CORNER)
+        self._connection = None  # for grab(), opened on first use
         self.log = tempfile.TemporaryFile()
         ready_read, ready_write = os.pipe()
         try:
@@ -212,6 +254,31 @@ class XServer:
             if ready_write is not None:
                 os.close(ready_write)
         self.display = ":" + number.decode().strip()
+
+    def grab(self, box):
+        """The box (left, top, right, bottom) of the screen as a PIL RGB image, read
+        through one Xlib connection kept open: a few milliseconds, where a screenshot
+        through `import` starts a process and takes a tenth of a second or more."""
+        xlib = _load_xlib()
+        if self._connection is None:
+            self._connection = xlib.XOpenDisplay(self.display.encode())
+            if not self._connection:
+                raise RuntimeError(f"cannot open display {self.display}")
+        left, top, right, bottom = box
+        image = xlib.XGetImage(self._connection, xlib.XDefaultRootWindow(self._connection),
+                               left, top, right - left, bottom - top, _ALL_PLANES, _Z_PIXMAP)
+        if not image:
+            raise RuntimeError(f"XGetImage failed for {box}")
+        try:
+            found = image.contents
+            if found.bits_per_pixel != 32 or found.byte_order != 0:
+                raise RuntimeError(f"unexpected image layout: {found.bits_per_pixel} bits, "
+                                   f"byte order {found.byte_order}")
+            data = ctypes.string_at(found.data, found.bytes_per_line * found.height)
+            return Image.frombuffer("RGB", (found.width, found.height), data, "raw", "BGRX",
+                                    found.bytes_per_line, 1)
+        finally:
+            xlib.XDestroyImage(image)
 
     def _log_text(self):
         self.log.seek(0)
@@ -254,6 +321,10 @@ class XServer:
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x}, {y}")
 
     def stop(self):
+        # Closed first: Xlib ends the whole process when its server goes away under it.
+        if self._connection:
+            _load_xlib().XCloseDisplay(self._connection)
+            self._connection = None
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -546,6 +617,11 @@ class Game:
         self.move(x, y)
         self.x.run("xdotool", "click", str(button))
 
+    def click_nowait(self, x, y, button=1):
+        self.move(x, y)
+        return subprocess.Popen(["xdotool", "click", str(button)], env=self.x.env(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def press(self, x, y, button=1):
         self.move(x, y)
         self.x.run("xdotool", "mousedown", str(button))
@@ -584,6 +660,24 @@ class Game:
 
     def screen_shot(self):
         return self.x.screenshot()
+
+    def grab(self, box):
+        left, top = self.origin
+        return self.x.grab((box[0] + left, box[1] + top, box[2] + left, box[3] + top))
+
+    def wait_grab(self, box, predicate, what, timeout=WAIT):
+        deadline = time.monotonic() + timeout
+        while True:
+            if not self.running():
+                raise AssertionError(f"the game ended while waiting for {what}: "
+                                     + self.stderr_text())
+            image = self.grab(box)
+            if predicate(image):
+                return image
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+            # A grab takes about a millisecond; leave the game the processor in between.
+            time.sleep(0.005)
 
     def shot(self):
         left, top = self.origin

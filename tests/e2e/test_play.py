@@ -8,7 +8,7 @@ import unittest
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
-from pairvane_e2e import (GameTestCase, NORMAL_COLOUR, SELECTED_COLOUR, has_colour_near,
+from pairvane_e2e import (GameTestCase, NORMAL_COLOUR, SELECTED_COLOUR, WAIT, has_colour_near,
                           max_difference, real_data_dir)
 
 CELL = 74
@@ -62,16 +62,28 @@ class Board:
 
     def state(self, shot, cell):
         """"cover", "gone", or else the picture the cell shows."""
-        seen = self.inner(shot, cell)
+        return self.state_of(self.inner(shot, cell), cell)
+
+    def grab_state(self, cell):
+        """state() of the cell as the screen shows it now, read in milliseconds."""
+        return self.state_of(self.game.grab(self.box(cell)), cell)
+
+    def state_of(self, seen, cell):
         if max_difference(seen, self.cover[cell]) <= SAME:
             return "cover"
         if max_difference(seen, self.gone[cell]) <= SAME:
             return "gone"
         return seen
 
-    def face_or_none(self, shot, cell):
-        state = self.state(shot, cell)
+    def face_in(self, state, cell):
         return state if isinstance(state, Image.Image) and not self.blending(state, cell) else None
+
+    def wait_face(self, cell):
+        """Waits for the cell to show a face and returns it."""
+        seen = self.game.wait_grab(self.box(cell),
+                                   lambda seen: self.face_in(self.state_of(seen, cell), cell) is not None,
+                                   f"the face of {cell}")
+        return self.state_of(seen, cell)
 
     def blending(self, seen, cell):
         # Half-way through a fade or a turn a cell is neither cover, face nor background;
@@ -103,6 +115,7 @@ class Player:
         self.known = {}  # cell -> the face seen there
         self.gone = set()
         self.turns = 0
+        self.miss_spans = []  # for each miss, from the first to the last sight of both faces
 
     def unknown_cells(self):
         return [c for c in self.board.cells if c not in self.known and c not in self.gone]
@@ -115,39 +128,51 @@ class Player:
 
     def turn_first(self, cell):
         self.board.click(cell)
-        shot = self.game.wait_shot(lambda s: self.board.face_or_none(s, cell) is not None,
-                                   f"the face of {cell}")
-        face = self.board.face_or_none(shot, cell)
+        face = self.board.wait_face(cell)
         self.known[cell] = face
         return face
 
     def turn_second(self, first, second):
-        """Turns the second card and waits for the turn to end: both gone or both covers.
-        Remembers the second card's face if a screenshot caught it before it turned back."""
+        """Turns the second card and watches both cells until the turn ends: both gone or
+        both covers. On a miss the second face must have been seen, and the cards must
+        turn back well within two seconds; how long both faces were seen up together is
+        kept in miss_spans."""
         self.turns += 1
-        self.board.click(second)
-        outcome = {}
-
-        def settled(shot):
-            face = self.board.face_or_none(shot, second)
-            if face is not None:
-                outcome["face"] = face
-            states = [self.board.state(shot, c) for c in (first, second)]
-            if states == ["gone", "gone"]:
-                outcome["hit"] = True
-                return True
-            if states == ["cover", "cover"]:
-                outcome["hit"] = False
-                return True
-            return False
-        self.game.wait_shot(settled, f"the end of the turn {first}, {second}")
-        if outcome["hit"]:
+        click = self.game.click_nowait(*self.board.centre(second))
+        clicked = time.monotonic()
+        face = None
+        both_up = []  # when both faces were seen up together
+        while True:
+            if not self.game.running():
+                raise AssertionError("the game ended during a turn: " + self.game.stderr_text())
+            now = time.monotonic()
+            states = [self.board.grab_state(c) for c in (first, second)]
+            if states in (["gone", "gone"], ["cover", "cover"]):
+                break
+            if now - clicked > WAIT:
+                raise AssertionError(f"timed out waiting for the end of the turn {first}, {second}")
+            second_face = self.board.face_in(states[1], second)
+            if second_face is not None:
+                face = second_face
+                if self.board.face_in(states[0], first) is not None:
+                    both_up.append(now)
+            # Reading two cells takes about a millisecond; leave the game the processor.
+            time.sleep(0.005)
+        click.wait(timeout=WAIT)
+        if states[0] == "gone":
             self.gone.update((first, second))
             self.known.pop(first, None)
             self.known.pop(second, None)
-        elif "face" in outcome:
-            self.known[second] = outcome["face"]
-        return outcome["hit"]
+            return True
+        self.test.assertIsNotNone(face, f"the second card of the miss {first}, {second} showed")
+        self.test.assertTrue(both_up, f"both faces of the miss {first}, {second} were seen up")
+        # Timed from the first sight of both faces: the click itself may take a while to
+        # arrive on a busy machine.
+        self.test.assertLess(now - both_up[0], 2.0,
+                             f"both cards of the miss {first}, {second} turned back in time")
+        self.miss_spans.append(both_up[-1] - both_up[0])
+        self.known[second] = face
+        return False
 
     def play_to_the_end(self):
         pairs = self.size * self.size // 2
@@ -159,8 +184,7 @@ class Player:
             if pair:
                 first, second = pair
                 self.board.click(first)
-                self.game.wait_shot(lambda s: self.board.face_or_none(s, first) is not None,
-                                    f"the face of {first}")
+                self.board.wait_face(first)
                 self.test.assertTrue(self.turn_second(first, second),
                                      f"two equal faces at {first} and {second} are a pair")
                 continue
@@ -260,13 +284,24 @@ class PlayTest(GameTestCase):
         game.move(5, 5)  # any event brings the new board on screen
         player = Player(self, game, size)
         player.play_to_the_end()
+        if size > 2:
+            self.assertTrue(player.miss_spans, "a game this size has a miss")
+        if player.miss_spans:
+            # Both faces of a miss stay up for half a second. A pause of the test's own (the
+            # machine may be busy) only shortens what it sees, so the longest sighting counts.
+            self.assertGreaterEqual(max(player.miss_spans), 0.3,
+                                    "both faces of a miss stay up for about half a second")
 
         pairs = size * size // 2
-        shot = game.wait_shot(lambda s: self.line_ink(s, game, 0).getbbox() is not None,
-                              "the congratulations panel")
+        first_line = (300, PANEL_LINE_YS[0], 780, PANEL_LINE_YS[0] + LINE_HEIGHT)
+        game.wait_grab(first_line,
+                       lambda seen: max_difference(seen, game.background.crop(first_line)) * 3 >= 60,
+                       "the congratulations panel")
         # The last pair still fades (ticking the clock) after the last click, so the test's
         # own timing ends once the panel is seen.
         finished = time.monotonic()
+        shot = game.wait_shot(lambda s: self.line_ink(s, game, 5).getbbox() is not None,
+                              "the whole congratulations panel")
         self.check_panel(game, shot, pairs, player.turns, finished - started)
 
         start_box = (100, 420, 300, 472)

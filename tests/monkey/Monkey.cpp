@@ -20,12 +20,14 @@
 #include "game/Entry.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"
+#include "support/Expected.h"
 #include "support/GameHarness.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -269,18 +271,18 @@ void Monkey::wait(std::uint32_t ms)
     observeSeam();
     if (modal_ && ms != IDLE_WAIT_MS)
         fail("a pause of %u ms while a modal screen was open", ms);
-    if (ms == FADE_STEP_MS) {
+    if (ms == expected::FADE_STEP_MS) {
         // Nested fades run to their end before the outer one pauses, so every pause belongs
         // to the innermost fade.
         if (fades_.empty())
             fail("a 10 ms pause outside any fade");
-        if (++fades_.back().steps == FADE_STEPS) {
+        if (++fades_.back().steps == expected::FADE_STEPS) {
             fadeJustEnded_ = true;
             endedFadeWasOrphan_ = fades_.back().orphan;
             pairsLeftAtFadeEnd_ = game.pairsLeft;
             fades_.pop_back();
         }
-    } else if (ms == MISS_PAUSE_MS) {
+    } else if (ms == expected::MISS_PAUSE_MS) {
         if (!onBoard(game.firstCardX, game.firstCardY) || !onBoard(game.secondCardX, game.secondCardY))
             fail("a miss on (%d,%d) and (%d,%d), off the board", game.firstCardX, game.firstCardY,
                  game.secondCardX, game.secondCardY);
@@ -347,9 +349,12 @@ void Monkey::checkEnding()
 
 void Monkey::checkState()
 {
-    if (boardSize != 2 && boardSize != 4 && boardSize != 6)
+    const expected::Origin* origin =
+        std::find_if(std::begin(expected::BOARD_ORIGINS), std::end(expected::BOARD_ORIGINS),
+                     [](const expected::Origin& o) { return o.size == boardSize; });
+    if (origin == std::end(expected::BOARD_ORIGINS))
         fail("boardSize is %d", boardSize);
-    if (boardOriginX != boardOriginFor(boardSize) || boardOriginY != boardOriginYFor(boardSize))
+    if (boardOriginX != origin->x || boardOriginY != origin->y)
         fail("the origin (%d,%d) does not match a board of %d", boardOriginX, boardOriginY, boardSize);
     if (iconSet < 0 || iconSet >= ICON_SET_COUNT)
         fail("iconSet is %d", iconSet);

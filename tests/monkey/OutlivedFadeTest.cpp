@@ -2,6 +2,7 @@
 #include "engine/Platform.h"
 #include "game/Play.h"
 #include "game/model/Board.h"
+#include "support/Expected.h"
 #include "support/GameHarness.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct Cell {
-    int x, y;
-};
 
 // The two pairs of a 2 x 2 deal made in the pinned second; every Start in that second deals
 // the same board.
@@ -32,19 +29,13 @@ std::pair<std::pair<Cell, Cell>, std::pair<Cell, Cell>> foreseeSmallDeal()
     return {pairs.at(0), pairs.at(1)};
 }
 
-SDL_Event pressCell(Cell cell)
-{
-    return pressEvent(boardOriginX + CELL_SIZE * cell.x + CELL_SIZE / 2,
-                      boardOriginY + CELL_SIZE * cell.y + CELL_SIZE / 2);
-}
-
 void appendIdle(std::vector<ScriptStep>& steps, int count)
 {
     for (int i = 0; i < count; ++i)
         steps.push_back(keyEvent(SDLK_a, false));
 }
 
-long fadePauses() { return std::count(recordedWaits.begin(), recordedWaits.end(), FADE_STEP_MS); }
+long fadePauses() { return std::count(recordedWaits.begin(), recordedWaits.end(), expected::FADE_STEP_MS); }
 
 class OutlivedFade : public GameTest {};
 
@@ -59,20 +50,20 @@ TEST_F(OutlivedFade, AFinishedGameKeepsItsPairCountAtZero)
     steps.push_back(keyEvent(SDLK_s)); // fade step 2: Start, a game loop inside the fade
     steps.push_back(pressCell(a.first));
     steps.push_back(pressCell(a.second));
-    appendIdle(steps, FADE_STEPS);
+    appendIdle(steps, expected::FADE_STEPS);
     steps.push_back(pressCell(b.first));
     steps.push_back(pressCell(b.second));
-    appendIdle(steps, FADE_STEPS);
+    appendIdle(steps, expected::FADE_STEPS);
     steps.push_back(ScriptStep([] {
         EXPECT_EQ(game.running, 0);
         EXPECT_EQ(game.congratsShown, 1);
         EXPECT_EQ(game.pairsLeft, 0);
-        EXPECT_EQ(fadePauses(), 2 + 2 * FADE_STEPS) << "the first pair is still fading";
+        EXPECT_EQ(fadePauses(), 2 + 2 * expected::FADE_STEPS) << "the first pair is still fading";
     }));
-    appendIdle(steps, FADE_STEPS - 2 + 5);
+    appendIdle(steps, expected::FADE_STEPS - 2 + 5);
     runScript(std::move(steps));
 
-    EXPECT_EQ(fadePauses(), 3 * FADE_STEPS) << "every fade ran to its end";
+    EXPECT_EQ(fadePauses(), 3 * expected::FADE_STEPS) << "every fade ran to its end";
     EXPECT_EQ(game.pairsLeft, 0);
     EXPECT_EQ(game.running, 0);
     EXPECT_EQ(game.congratsShown, 1);

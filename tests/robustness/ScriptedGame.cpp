@@ -17,11 +17,12 @@
 #include "game/Play.h"
 #include "game/model/Layout.h"
 #include "support/Events.h"
+#include "support/Script.h"
+#include "support/Sounds.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,16 +31,6 @@
 
 namespace {
 
-struct Step {
-    enum class Kind { Event, Action, Idle };
-    Kind kind;
-    SDL_Event event{};
-    std::function<void()> action;
-    int idlePolls = 0;
-};
-
-std::deque<Step> script;
-long polls = 0;
 int buttonsLit = 0;
 
 // A check of the script's own: a failure ends the run with a status the game never uses.
@@ -57,31 +48,8 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
-int scriptedPoll(SDL_Event* event)
-{
-    ++polls;
-    while (!script.empty()) {
-        Step& front = script.front();
-        if (front.kind == Step::Kind::Idle) {
-            if (front.idlePolls-- > 0)
-                return 0;
-            script.pop_front();
-            continue;
-        }
-        Step step = std::move(front);
-        script.pop_front();
-        if (step.kind == Step::Kind::Event) {
-            *event = step.event;
-            return 1;
-        }
-        step.action();
-    }
-    check(false, "the script ran out before the game ended");
-    return 0;
-}
-
 // One second of game time every fifty polls: the clock ticks through every game.
-std::time_t scriptCalendar() { return 1'700'000'000 + polls / 50; }
+std::time_t scriptCalendar() { return 1'700'000'000 + scriptPolls() / 50; }
 
 void noWait(std::uint32_t) {}
 
@@ -89,15 +57,9 @@ SDL_Event motion(int x, int y) { return motionEvent(x, y); }
 SDL_Event press(int x, int y) { return pressEvent(x, y); }
 SDL_Event key(SDLKey sym) { return keyEvent(sym); }
 
-Step eventStep(const SDL_Event& e) { return Step{Step::Kind::Event, e, {}, 0}; }
-Step actionStep(std::function<void()> action) { return Step{Step::Kind::Action, {}, std::move(action), 0}; }
-Step idleStep(int idlePolls) { return Step{Step::Kind::Idle, {}, {}, idlePolls}; }
-
-void add(const SDL_Event& e) { script.push_back(eventStep(e)); }
-void add(std::function<void()> action) { script.push_back(actionStep(std::move(action))); }
-
-// Steps decided while the game runs go ahead of everything still queued.
-void runNext(std::vector<Step> steps) { script.insert(script.begin(), steps.begin(), steps.end()); }
+// The script is built whole before the game starts; actions add what depends on the deal.
+std::vector<ScriptStep> script;
+void add(ScriptStep step) { script.push_back(std::move(step)); }
 
 SDL_Event pressCentre(const Region& r) { return press((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 SDL_Event moveToCentre(const Region& r) { return motion((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
@@ -107,19 +69,11 @@ const Region& pressRegion(MainControl control) { return mainEntry(control).press
 // A point over no control, no card and not the logo's corner.
 const SDL_Event nowhere = motion(30, 100);
 
-SDL_Event pressCard(int x, int y)
-{
-    const SDL_Rect cell = cellRect(x, y);
-    return press(cell.x + CELL_SIZE / 2, cell.y + CELL_SIZE / 2);
-}
-
 int soundsLoaded()
 {
     int loaded = 0;
-    for (Mix_Chunk* chunk :
-         {game.flipSound, game.hitSound, game.hit2Sound, game.hit3Sound, game.missSound, game.miss2Sound,
-          game.miss3Sound, game.tickSound, game.cheeringSound, game.clickSound, game.click2Sound})
-        loaded += chunk != nullptr;
+    for (const SoundSlot& sound : SOUND_SLOTS)
+        loaded += game.*sound.slot != nullptr;
     return loaded;
 }
 
@@ -158,10 +112,10 @@ void addVolumeCycles(int cycles)
 
 void addLogo()
 {
-    add([] { runNext({eventStep(press(logoHotWidth / 2, logoIconY + 5))}); });
+    add([] { runNext({press(logoHotWidth / 2, logoIconY + 5)}); });
     add([] { check(logoShown == 1, "the big logo shows"); });
     add(pressCentre(pressRegion(MainControl::Quit))); // ignored while the logo shows
-    add([] { runNext({eventStep(press(logoHotWidth / 2, logoIconY + 5))}); });
+    add([] { runNext({press(logoHotWidth / 2, logoIconY + 5)}); });
     add([] {
         check(logoShown == 0, "the big logo hides again");
         say("logo shown and hidden");
@@ -218,16 +172,16 @@ void playDealtBoard()
             cells[board[x][y].face].push_back({x, y});
     check(static_cast<int>(cells.size()) == pairsFor(boardSize), "every face is dealt twice");
 
-    std::vector<Step> steps;
+    std::vector<ScriptStep> steps;
     const auto first = cells.begin()->second[0];
     const auto other = std::next(cells.begin())->second[0];
-    steps.push_back(eventStep(pressCard(first.first, first.second)));
-    steps.push_back(eventStep(pressCard(other.first, other.second)));
+    steps.push_back(pressCell({first.first, first.second}));
+    steps.push_back(pressCell({other.first, other.second}));
     for (const auto& [face, pair] : cells) {
         check(pair.size() == 2, "face " + std::to_string(face) + " is dealt as a pair");
-        steps.push_back(eventStep(pressCard(pair[0].first, pair[0].second)));
-        steps.push_back(eventStep(pressCard(pair[1].first, pair[1].second)));
-        steps.push_back(idleStep(FADE_STEPS));
+        steps.push_back(pressCell({pair[0].first, pair[0].second}));
+        steps.push_back(pressCell({pair[1].first, pair[1].second}));
+        steps.push_back(ScriptStep::idle(FADE_STEPS));
     }
     runNext(std::move(steps));
 }
@@ -249,9 +203,7 @@ void addGame(MainControl size, int side)
 void addStoppedGame()
 {
     add(key(SDLK_s));
-    add([] {
-        runNext({eventStep(pressCard(0, 0)), eventStep(pressCentre(pressRegion(MainControl::StartStop)))});
-    });
+    add([] { runNext({pressCell({0, 0}), pressCentre(pressRegion(MainControl::StartStop))}); });
     add([] {
         check(game.running == 0 && game.congratsShown == 0, "Stop ends the game without the panel");
         say("game stopped");
@@ -298,6 +250,10 @@ int main(int argc, char** argv)
     }
     setWaitFunction(noWait);
     setCalendarSource(scriptCalendar);
-    setEventSource(scriptedPoll);
-    runPairvane();
+    startScript(std::move(script));
+    try {
+        runPairvane();
+    } catch (const ScriptExhausted&) {
+        check(false, "the script ran out before the game ended");
+    }
 }

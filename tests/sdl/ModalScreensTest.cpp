@@ -409,8 +409,11 @@ TEST_F(ModalScreens, SelectionTakesPressesOnlyInsideItsAreas)
         iconSet = chosen >= 0 ? (chosen + 1) % 3 : 1;
         const int before = iconSet;
         bool redrawn = false;
-        const bool closed = runModal(runIconSetScreen, {act([] { paintMark(); }), pressEvent(c.x, c.y),
-                                                        act([&] { redrawn = !markSurvives(); })});
+        // After Close the screen is gone: nothing is left to look at.
+        std::vector<ScriptStep> steps{act([] { paintMark(); }), pressEvent(c.x, c.y)};
+        if (c.outcome != Close)
+            steps.push_back(act([&] { redrawn = !markSurvives(); }));
+        const bool closed = runModal(runIconSetScreen, std::move(steps));
         EXPECT_EQ(closed, c.outcome == Close);
         if (c.outcome == Close)
             continue;
@@ -554,11 +557,14 @@ TEST_F(ModalScreens, HelpTakesPressesOnlyInsideItsButtons)
         const int page = c.outcome == Prev ? 0 : c.outcome == Next ? 2 : 1;
         bool pageShown = false;
         bool redrawn = false;
-        const bool closed = runModal(
-            runHelpScreen, {pressEvent(700, 460), act([] { paintMark(); }), pressEvent(c.x, c.y), act([&] {
-                                redrawn = !markSurvives();
-                                pageShown = showsPage(page);
-                            })});
+        // After Close the screen is gone: nothing is left to look at.
+        std::vector<ScriptStep> steps{pressEvent(700, 460), act([] { paintMark(); }), pressEvent(c.x, c.y)};
+        if (c.outcome != Close)
+            steps.push_back(act([&] {
+                redrawn = !markSurvives();
+                pageShown = showsPage(page);
+            }));
+        const bool closed = runModal(runHelpScreen, std::move(steps));
         EXPECT_EQ(closed, c.outcome == Close);
         if (c.outcome == Close)
             continue;

@@ -1,6 +1,7 @@
 // Playing through the player's own path: presses reach the game as events, the game loop and
 // the fades take them one at a time, and waits and the calendar go through the test seam.
 // The deal, turning cards, misses, hits that fade, completion, and presses during a fade.
+#include "support/Expected.h"
 #include "support/GameHarness.h"
 
 #include "engine/BrovikEngine.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-struct Cell {
-    int x, y;
-};
-
 ScriptStep action(std::function<void()> body) { return ScriptStep(std::move(body)); }
-
-// A press in the middle of a card, with the board where it is now.
-SDL_Event pressCell(Cell c, Uint8 button = SDL_BUTTON_LEFT)
-{
-    return pressEvent(boardOriginX + CELL_SIZE * c.x + 37, boardOriginY + CELL_SIZE * c.y + 37, button);
-}
 
 SDL_Event pressStartStop() { return pressEvent(150, 440); }
 
@@ -122,25 +113,13 @@ bool cellShowsBackground(Cell c)
 
 Rgb faceColour(const KnownDeal& known, Cell c) { return fixture::faceColour(iconSet, known.faceAt(c)); }
 
-// The names of the sounds played on the mixer's rotating channels from `channel` on.
+// The sounds played on the mixer's rotating channels from `channel` on, each told by its
+// samples: "hit2" is what sounds/hit2.ogg holds, whichever slot it came through.
 std::vector<std::string> soundsSince(int channel)
 {
-    const std::pair<Mix_Chunk * GameState::*, const char*> slots[] = {
-        {&GameState::flipSound, "flip"},         {&GameState::hitSound, "hit"},
-        {&GameState::hit2Sound, "hit2"},         {&GameState::hit3Sound, "hit3"},
-        {&GameState::missSound, "miss"},         {&GameState::miss2Sound, "miss2"},
-        {&GameState::miss3Sound, "miss3"},       {&GameState::tickSound, "tick"},
-        {&GameState::cheeringSound, "cheering"}, {&GameState::clickSound, "click"},
-        {&GameState::click2Sound, "click2"},
-    };
     std::vector<std::string> names;
-    for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS) {
-        std::string name = "unknown";
-        for (const auto& [slot, slotName] : slots)
-            if (game.*slot == Mix_GetChunk(c))
-                name = slotName;
-        names.push_back(name);
-    }
+    for (int c = channel; c != nextChannel; c = (c + 1) % MIXER_CHANNELS)
+        names.push_back(soundNameOf(Mix_GetChunk(c)));
     return names;
 }
 
@@ -150,7 +129,7 @@ std::string missSoundFor(int draw) { return draw % 3 == 0 ? "miss" : draw % 3 ==
 
 int fadeWaits()
 {
-    return static_cast<int>(std::count(recordedWaits.begin(), recordedWaits.end(), FADE_STEP_MS));
+    return static_cast<int>(std::count(recordedWaits.begin(), recordedWaits.end(), expected::FADE_STEP_MS));
 }
 
 // A mark on a part of the screen that only a full redraw paints over.
@@ -208,7 +187,7 @@ TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
     bool turnOver = false;
     int pauses = 0;
     onWait = [&](unsigned ms) {
-        if (ms != MISS_PAUSE_MS)
+        if (ms != expected::MISS_PAUSE_MS)
             return;
         ++pauses;
         EXPECT_FALSE(turnOver) << "an event was taken during the pause";
@@ -228,7 +207,7 @@ TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
     runScript(std::move(steps));
 
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(recordedWaits, std::vector<unsigned>{MISS_PAUSE_MS});
+    EXPECT_EQ(recordedWaits, std::vector<unsigned>{expected::MISS_PAUSE_MS});
     EXPECT_EQ(game.misses, 1);
     EXPECT_EQ(game.hits, 0);
     EXPECT_EQ(game.pairsLeft, 8);
@@ -240,8 +219,8 @@ TEST_F(Play, AMissShowsBothFacesForHalfASecondThenTurnsThemBack)
     }
     // Up, up, the miss, back, back; then the clock jumps the paused seconds with one tick.
     EXPECT_EQ(soundsSince(channel),
-              (std::vector<std::string>{"flip", "flip", missSoundFor(known.drawsAfter[0]), "flip", "flip",
-                                        "tick"}));
+              (std::vector<std::string>{"flip-piece", "flip-piece", missSoundFor(known.drawsAfter[0]),
+                                        "flip-piece", "flip-piece", "tick"}));
     EXPECT_EQ(game.elapsedSeconds, 2);
 }
 
@@ -253,7 +232,7 @@ TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
     int polled = 0;
     std::vector<int> polledAtWait;
     onWait = [&](unsigned ms) {
-        if (ms == FADE_STEP_MS)
+        if (ms == expected::FADE_STEP_MS)
             polledAtWait.push_back(polled);
     };
 
@@ -261,14 +240,14 @@ TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
     steps.push_back(action([&] { channel = nextChannel; }));
     steps.push_back(pressCell(first));
     steps.push_back(pressCell(second));
-    for (int i = 0; i < FADE_STEPS; ++i) {
+    for (int i = 0; i < expected::FADE_STEPS; ++i) {
         steps.push_back(action([&] {
             ++polled;
             EXPECT_EQ(game.pairsLeft, 8) << "lowered only after the fade";
             EXPECT_EQ(board[first.x][first.y].removed, 1);
             EXPECT_EQ(board[second.x][second.y].removed, 1);
             // Only the hit's own redraw at the end can take this mark away.
-            if (polled == FADE_STEPS)
+            if (polled == expected::FADE_STEPS)
                 markScreen();
         }));
         steps.push_back(idleEvent());
@@ -280,12 +259,12 @@ TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
     }));
     const int events = runScript(std::move(steps));
 
-    EXPECT_EQ(events, 3 + FADE_STEPS);
-    std::vector<int> oneEventPerStep(FADE_STEPS);
-    for (int i = 0; i < FADE_STEPS; ++i)
+    EXPECT_EQ(events, 3 + expected::FADE_STEPS);
+    std::vector<int> oneEventPerStep(expected::FADE_STEPS);
+    for (int i = 0; i < expected::FADE_STEPS; ++i)
         oneEventPerStep[i] = i + 1;
     EXPECT_EQ(polledAtWait, oneEventPerStep);
-    EXPECT_EQ(recordedWaits, std::vector<unsigned>(FADE_STEPS, FADE_STEP_MS));
+    EXPECT_EQ(recordedWaits, std::vector<unsigned>(expected::FADE_STEPS, expected::FADE_STEP_MS));
 
     EXPECT_EQ(game.hits, 1);
     EXPECT_EQ(game.misses, 0);
@@ -296,29 +275,52 @@ TEST_F(Play, AHitFadesThePairAwayTakingOneEventPerStep)
         EXPECT_TRUE(cellShowsBackground(c));
     }
     EXPECT_EQ(soundsSince(channel),
-              (std::vector<std::string>{"flip", "flip", hitSoundFor(known.drawsAfter[0])}));
+              (std::vector<std::string>{"flip-piece", "flip-piece", hitSoundFor(known.drawsAfter[0])}));
+}
+
+// One colour channel of one pixel of a cell, where the face and the background differ most:
+// the best place to read how much of the background a fade step laid over the face.
+struct FadeProbe {
+    int x = 0, y = 0, channel = 0;
+    int background = 0;
+};
+
+int channelOf(Rgb c, int channel) { return channel == 0 ? c.r : channel == 1 ? c.g : c.b; }
+
+FadeProbe fadeProbe(Cell cell, Rgb face)
+{
+    FadeProbe best;
+    int widest = -1;
+    const SDL_Rect r = cellOf(cell);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const int bg = channelOf(fixture::backgroundPixel(x, y), channel);
+                if (std::abs(bg - channelOf(face, channel)) > widest) {
+                    widest = std::abs(bg - channelOf(face, channel));
+                    best = FadeProbe{x, y, channel, bg};
+                }
+            }
+    return best;
 }
 
 // Without events in the queue nothing redraws the screen during the fade, so each step's
-// blend of the background over the faces is what the player sees.
-TEST_F(Play, AFoundPairFadesGraduallyIntoTheBackground)
+// blend of the background over the faces is what the player sees. A step at alpha a moves a
+// channel from v to v + (background - v) * a / 255, give or take rounding: the alpha of every
+// step is read back from the screen.
+TEST_F(Play, AFoundPairFadesIntoTheBackgroundInEvenSteps)
 {
     const KnownDeal known = foreseeDeal(4);
     const auto [first, second] = known.pairs[0];
     struct LeftTheGameLoop {};
 
-    auto distanceFromBackground = [](Cell c) {
-        const SDL_Rect r = cellOf(c);
-        const int x = r.x + 30, y = r.y + 40;
-        const Rgb seen = screenPixel(x, y);
-        const Rgb bg = fixture::backgroundPixel(x, y);
-        return std::abs(seen.r - bg.r) + std::abs(seen.g - bg.g) + std::abs(seen.b - bg.b);
-    };
-    std::vector<int> firstDistances, secondDistances;
+    const FadeProbe probes[] = {fadeProbe(first, faceColour(known, first)),
+                                fadeProbe(second, faceColour(known, second))};
+    std::vector<int> seen[2]; // each probe's channel at every step's wait
     onWait = [&](unsigned ms) {
-        if (ms == FADE_STEP_MS) {
-            firstDistances.push_back(distanceFromBackground(first));
-            secondDistances.push_back(distanceFromBackground(second));
+        if (ms == expected::FADE_STEP_MS) {
+            for (int i = 0; i < 2; ++i)
+                seen[i].push_back(channelOf(screenPixel(probes[i].x, probes[i].y), probes[i].channel));
         } else if (ms == IDLE_WAIT_MS && game.hits == 1) {
             throw LeftTheGameLoop{}; // the fade is over and the game loop idles
         }
@@ -332,16 +334,28 @@ TEST_F(Play, AFoundPairFadesGraduallyIntoTheBackground)
     } catch (const LeftTheGameLoop&) {
     }
 
-    for (const auto* distances : {&firstDistances, &secondDistances}) {
-        ASSERT_EQ(distances->size(), static_cast<std::size_t>(FADE_STEPS));
-        const int full = distances->front();
-        EXPECT_GT(full, 60) << "the face shows when the fade begins";
-        EXPECT_EQ((*distances)[1], full) << "the first step lays the background fully transparent";
-        EXPECT_GT((*distances)[5], full / 2) << "the early steps are faint";
-        for (std::size_t i = 1; i < distances->size(); ++i)
-            EXPECT_LE((*distances)[i], (*distances)[i - 1]) << "step " << i;
-        EXPECT_LT((*distances)[10], full) << "the face is fading";
-        EXPECT_LT(distances->back(), full / 10) << "nearly gone before the last, opaque step";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message()
+                     << "pixel (" << probes[i].x << ", " << probes[i].y << ") channel " << probes[i].channel);
+        const std::vector<int>& v = seen[i];
+        ASSERT_EQ(v.size(), 38u) << "a wait before every step";
+        const int bg = probes[i].background;
+        ASSERT_GT(std::abs(bg - v[0]), 100) << "the face shows when the fade begins";
+        // Step k lies between the waits k and k + 1. Where the channel is still far from the
+        // background, the alpha it took is plain within a few units.
+        int read = 0;
+        for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+            const int left = bg - v[k];
+            if (std::abs(left) < 40)
+                break;
+            const double alpha = 255.0 * (v[k + 1] - v[k]) / left;
+            EXPECT_NEAR(alpha, 5.0 * static_cast<double>(k), 255.0 / std::abs(left) + 2.0) << "step " << k;
+            ++read;
+        }
+        EXPECT_GE(read, 6) << "too few steps far enough from the background to read";
+        for (std::size_t k = 1; k < v.size(); ++k)
+            EXPECT_LE(std::abs(bg - v[k]), std::abs(bg - v[k - 1])) << "step " << k;
+        EXPECT_LE(std::abs(bg - v.back()), 2) << "nearly gone before the last, opaque restore";
     }
     EXPECT_TRUE(cellShowsBackground(first));
     EXPECT_TRUE(cellShowsBackground(second));
@@ -364,7 +378,7 @@ TEST_F(Play, PressesOnTheTurnedCardOrAFoundPairAreIgnored)
         EXPECT_EQ(nextChannel, channel) << "no flip";
     }));
     steps.push_back(pressCell(a2));
-    appendIdle(steps, FADE_STEPS);
+    appendIdle(steps, expected::FADE_STEPS);
     steps.push_back(action([&] {
         ASSERT_EQ(game.hits, 1) << "the partner completed the turn";
         channel = nextChannel;
@@ -423,7 +437,7 @@ TEST_F(Play, AnyMouseButtonTurnsACard)
             EXPECT_TRUE(cellShows(first, faceColour(known, first)));
         }));
         steps.push_back(pressCell(second, button));
-        appendIdle(steps, FADE_STEPS);
+        appendIdle(steps, expected::FADE_STEPS);
         runScript(std::move(steps));
         EXPECT_EQ(game.hits, 1);
         EXPECT_EQ(board[second.x][second.y].removed, 1);
@@ -528,7 +542,7 @@ TEST_F(Play, FindingTheLastPairShowsTheCongratulations)
                 steps.push_back(action([&] { channel = nextChannel; }));
             steps.push_back(pressCell(known.pairs[i].first));
             steps.push_back(pressCell(known.pairs[i].second));
-            appendIdle(steps, FADE_STEPS);
+            appendIdle(steps, expected::FADE_STEPS);
         }
         steps.push_back(action([&] {
             EXPECT_EQ(game.running, 0);
@@ -625,19 +639,19 @@ TEST_F(Play, PressesDuringAFadeTurnCardsAndANestedPairFadesFirst)
     }));
     // Step 3: its partner; the second pair fades to the end inside this step.
     steps.push_back(pressCell(b2));
-    appendIdle(steps, FADE_STEPS);
+    appendIdle(steps, expected::FADE_STEPS);
     steps.push_back(action([&] {
         EXPECT_EQ(game.pairsLeft, 7) << "the inner fade lowers the count first";
         EXPECT_EQ(game.hits, 2);
-        EXPECT_EQ(fadeWaits(), 2 + FADE_STEPS + 1);
+        EXPECT_EQ(fadeWaits(), 2 + expected::FADE_STEPS + 1);
         EXPECT_TRUE(cellShowsBackground(b1));
         EXPECT_TRUE(cellShowsBackground(b2));
     }));
     // The outer fade's remaining steps.
-    appendIdle(steps, FADE_STEPS - 3);
+    appendIdle(steps, expected::FADE_STEPS - 3);
     steps.push_back(action([&] {
         EXPECT_EQ(game.pairsLeft, 6);
-        EXPECT_EQ(fadeWaits(), 2 * FADE_STEPS);
+        EXPECT_EQ(fadeWaits(), 2 * expected::FADE_STEPS);
         EXPECT_TRUE(cellShowsBackground(a1));
         EXPECT_TRUE(cellShowsBackground(a2));
         EXPECT_EQ(game.running, 1);
@@ -655,12 +669,12 @@ TEST_F(Play, TheLastPairFoundInsideAFadeCompletesTheGame)
     steps.push_back(pressCell(a2));
     steps.push_back(pressCell(b1));
     steps.push_back(pressCell(b2));
-    appendIdle(steps, FADE_STEPS);
+    appendIdle(steps, expected::FADE_STEPS);
     steps.push_back(action([] {
         EXPECT_EQ(game.pairsLeft, 1);
         EXPECT_EQ(game.running, 1) << "the outer pair is still on the count";
     }));
-    appendIdle(steps, FADE_STEPS - 2);
+    appendIdle(steps, expected::FADE_STEPS - 2);
     steps.push_back(action([] {
         EXPECT_EQ(game.pairsLeft, 0);
         EXPECT_EQ(game.running, 0);
@@ -683,9 +697,9 @@ TEST_F(Play, AStopDuringAFadeDealsANewBoardThatTheFadeFinishesOver)
         EXPECT_EQ(game.hits, 0) << "the Stop zeroes the counters";
         expectBoardDealtFaceDown(known); // the same second deals the same board
     }));
-    appendIdle(steps, FADE_STEPS - 1);
+    appendIdle(steps, expected::FADE_STEPS - 1);
     steps.push_back(action([&] {
-        EXPECT_EQ(fadeWaits(), FADE_STEPS) << "the fade ran to its end";
+        EXPECT_EQ(fadeWaits(), expected::FADE_STEPS) << "the fade ran to its end";
         EXPECT_EQ(game.running, 0);
         EXPECT_EQ(game.pairsLeft, 7) << "the outer hit lowers the new deal's count";
         expectBoardDealtFaceDown(known);

@@ -17,9 +17,10 @@ namespace {
 // test looks at the channels.
 std::array<Mix_Chunk*, 11> allSounds()
 {
-    return {game.flipSound,     game.hitSound,   game.hit2Sound,  game.hit3Sound,
-            game.missSound,     game.miss2Sound, game.miss3Sound, game.tickSound,
-            game.cheeringSound, game.clickSound, game.click2Sound};
+    std::array<Mix_Chunk*, 11> sounds{};
+    for (std::size_t i = 0; i < SOUND_SLOTS.size(); ++i)
+        sounds[i] = game.*SOUND_SLOTS[i].slot;
+    return sounds;
 }
 
 // Puts a global back when the test leaves, also when an assertion ends it early.
@@ -63,6 +64,13 @@ protected:
         ASSERT_EQ(Mix_Playing(-1), 0);
     }
 };
+
+// Told by their samples: the fixture gives every file a tone of its own.
+TEST_F(SoundTest, EverySlotHoldsTheSoundOfItsFile)
+{
+    for (const SoundSlot& sound : SOUND_SLOTS)
+        EXPECT_EQ(soundFileOf(game.*sound.slot), sound.file);
+}
 
 TEST_F(SoundTest, EffectsTakeTheChannelsInStrictRotation)
 {

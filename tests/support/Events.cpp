@@ -1,6 +1,8 @@
 // SDL events as the player's hardware would send them.
 #include "support/Events.h"
 
+#include "game/model/Board.h"
+
 SDL_Event motionEvent(int x, int y)
 {
     SDL_Event e{};
@@ -47,4 +49,10 @@ SDL_Event quitEvent()
     SDL_Event e{};
     e.type = SDL_QUIT;
     return e;
+}
+
+SDL_Event pressCell(Cell cell, Uint8 button)
+{
+    return pressEvent(boardOriginX + CELL_SIZE * cell.x + CELL_SIZE / 2,
+                      boardOriginY + CELL_SIZE * cell.y + CELL_SIZE / 2, button);
 }

@@ -13,10 +13,6 @@
 
 namespace fs = std::filesystem;
 
-#ifndef PAIRVANE_TEST_FONT
-#define PAIRVANE_TEST_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-
 namespace fixture {
 Rgb backgroundPixel(int x, int y)
 {

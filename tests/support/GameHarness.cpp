@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <unistd.h>
 
@@ -32,24 +31,6 @@ void recordWait(std::uint32_t ms)
     recordedWaits.push_back(ms);
     if (onWait)
         onWait(ms);
-}
-
-std::deque<ScriptStep> script;
-int scriptEventsTaken = 0;
-
-int scriptedPoll(SDL_Event* event)
-{
-    while (!script.empty()) {
-        ScriptStep step = std::move(script.front());
-        script.pop_front();
-        if (step.isEvent) {
-            *event = step.event;
-            ++scriptEventsTaken;
-            return 1;
-        }
-        step.action();
-    }
-    throw ScriptExhausted{};
 }
 
 } // namespace
@@ -89,17 +70,8 @@ void resetGame()
     onWait = nullptr;
 
     GameState fresh{};
-    fresh.flipSound = game.flipSound;
-    fresh.hitSound = game.hitSound;
-    fresh.hit2Sound = game.hit2Sound;
-    fresh.hit3Sound = game.hit3Sound;
-    fresh.missSound = game.missSound;
-    fresh.miss2Sound = game.miss2Sound;
-    fresh.miss3Sound = game.miss3Sound;
-    fresh.tickSound = game.tickSound;
-    fresh.cheeringSound = game.cheeringSound;
-    fresh.clickSound = game.clickSound;
-    fresh.click2Sound = game.click2Sound;
+    for (const SoundSlot& sound : SOUND_SLOTS)
+        fresh.*sound.slot = game.*sound.slot;
     game = fresh;
     std::memset(board, 0, sizeof board);
     boardSize = 4;
@@ -174,9 +146,11 @@ void push(const SDL_Event& event)
 
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body)
 {
-    script.assign(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
-    scriptEventsTaken = 0;
-    setEventSource(scriptedPoll);
+    // Stops the script also when something else than its end unwinds the body.
+    struct Running {
+        ~Running() { stopScript(); }
+    } running;
+    startScript(std::move(steps));
     try {
         if (body)
             body();
@@ -185,9 +159,11 @@ int runScript(std::vector<ScriptStep> steps, std::function<void()> body)
                 handleMainEvent();
     } catch (const ScriptExhausted&) {
     }
-    setEventSource(nullptr);
-    script.clear();
-    return scriptEventsTaken;
+    const int taken = scriptEventsTaken();
+    const std::size_t left = stopScript();
+    if (left != 0)
+        ADD_FAILURE() << "the body returned with " << left << " step(s) of the script never reached";
+    return taken;
 }
 
 void GameTest::SetUpTestSuite()

@@ -4,6 +4,8 @@
 
 #include "support/Events.h"
 #include "support/FixtureTree.h"
+#include "support/Script.h"
+#include "support/Sounds.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <ctime>
 #include <functional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 // Sets the dummy drivers, starts the engine in the fixture tree and loads every asset.
@@ -40,27 +41,9 @@ bool screenIsNearly(int x, int y, int w, int h, Rgb colour);
 
 void push(const SDL_Event& event);
 
-// A scripted event source. Each step is an event handed to the game's next poll, or an
-// action run when the game polls at that point (to look at the state mid-game). When the
-// script runs out, the next poll throws ScriptExhausted, which unwinds the game's nested
-// loops back to runScript.
-struct ScriptExhausted {};
-struct ScriptStep {
-    ScriptStep(const SDL_Event& e) : event(e), isEvent(true) {}
-    ScriptStep(std::function<void()> a) : action(std::move(a)), isEvent(false) {}
-    // Lets a bare lambda stand in a braced list of steps.
-    template <typename F, typename = std::enable_if_t<
-                              std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, SDL_Event> &&
-                              !std::is_same_v<std::decay_t<F>, std::function<void()>>>>
-    ScriptStep(F f) : action(std::move(f)), isEvent(false)
-    {
-    }
-    SDL_Event event{};
-    std::function<void()> action;
-    bool isEvent;
-};
 // Runs `body` (by default one handleMainEvent after another) with the script as the event
-// source; returns how many events the game took.
+// source until the script runs out; returns how many events the game took. The test fails
+// when `body` returns with steps of the script never reached: their checks did not run.
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body = {});
 
 class GameTest : public ::testing::Test {

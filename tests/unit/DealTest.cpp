@@ -111,6 +111,39 @@ TEST_F(Deal, EveryFaceLiesOnExactlyTwoUsedCells)
     }
 }
 
+// The boards one second deals, as the player sees them: row by row from the top. Written out
+// whole, so a change to the deal fails here even if it is made the same way in the reading
+// of the rules above. They hold for the GNU C library's generator.
+TEST_F(Deal, OneSecondDealsTheseBoards)
+{
+    const struct {
+        int size;
+        std::vector<std::vector<int>> rows;
+    } cases[] = {
+        // clang-format off
+        {2, {{ 4,  5},
+             { 5,  4}}},
+        {4, {{ 6, 24,  1,  5},
+             {15, 25,  3, 25},
+             { 4, 15,  1,  3},
+             { 5,  4, 24,  6}}},
+        {6, {{13,  3, 28, 21, 25, 25},
+             { 3, 23, 24,  9, 24,  5},
+             { 5,  8, 11, 17,  6, 17},
+             {15,  4, 11,  8,  1,  2},
+             { 4,  2, 16,  6,  1, 13},
+             {15, 28, 21,  9, 16, 23}}},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
+        dealAt(1'700'000'000, c.size);
+        for (int y = 0; y < c.size; ++y)
+            for (int x = 0; x < c.size; ++x)
+                EXPECT_EQ(board[x][y].face, c.rows[y][x]) << "column " << x << ", row " << y;
+    }
+}
+
 TEST_F(Deal, FollowsTheGeneratorDrawForDraw)
 {
     // On the larger boards faces repeat and cells turn out taken many times over, so the
