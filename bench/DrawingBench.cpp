@@ -220,10 +220,9 @@ void BM_PushedEventLatency(benchmark::State& state)
             pushedAt = nowMicros();
             SDL_PushEvent(&user);
         });
-        while (takenAt == 0) {
-            handleMainEvent();
-            idleWhenQueueEmpty();
-        }
+        while (takenAt == 0)
+            if (!handleMainEvent())
+                waitForInput(INPUT_WAIT_MS);
         pusher.join();
         const double seconds = static_cast<double>(takenAt - pushedAt) / 1e6;
         state.SetIterationTime(seconds);

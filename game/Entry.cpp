@@ -93,10 +93,9 @@ void loadGameAssets()
 
 void mainLoop()
 {
-    for (;;) {
-        handleMainEvent();
-        idleWhenQueueEmpty();
-    }
+    for (;;)
+        if (!handleMainEvent())
+            waitForInput(INPUT_WAIT_MS);
 }
 
 void quitGame() { engineQuit(); }

@@ -59,7 +59,7 @@ void runHelpScreen()
         }
         SDL_Event event;
         if (!pollEvent(&event)) {
-            idleWhenQueueEmpty();
+            waitForInput(INPUT_WAIT_MS);
             continue;
         }
         switch (event.type) {

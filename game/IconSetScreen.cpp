@@ -73,7 +73,7 @@ void runIconSetScreen()
         }
         SDL_Event event;
         if (!pollEvent(&event)) {
-            idleWhenQueueEmpty();
+            waitForInput(INPUT_WAIT_MS);
             continue;
         }
         switch (event.type) {

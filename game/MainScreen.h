@@ -9,4 +9,6 @@ extern SDL_Rect panelLineRect;
 
 void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font);
 void drawMainScreen();
-void handleMainEvent();
+// Takes at most one event and acts on it; false when none was waiting. Its callers (the main
+// loop, the game loop, the fade of a found pair) sleep on that, not on a later poll.
+bool handleMainEvent();

@@ -118,11 +118,11 @@ void handleKey(SDLKey key)
 
 } // namespace
 
-void handleMainEvent()
+bool handleMainEvent()
 {
     SDL_Event event;
     if (!pollEvent(&event))
-        return;
+        return false;
     if (redrawPending)
         drawMainScreen();
     switch (event.type) {
@@ -132,4 +132,5 @@ void handleMainEvent()
     case SDL_QUIT: quitGame();
     default: break;
     }
+    return true;
 }
