@@ -75,10 +75,13 @@ int main(int argc, char** argv)
         return 2;
     }
     srand(1);
-    unsigned long* before = readRect(d, window, x, y, w, h);
-    for (int n = 0; n < presses && before; ++n) {
-        /* Long enough for the game to have gone back to sleep. */
+    for (int n = 0; n < presses; ++n) {
+        /* Long enough for the game to have gone back to sleep. The rectangle is read again
+         * after it: a display may show an answer in more than one step. */
         usleep(150000 + (useconds_t)(rand() % 150000));
+        unsigned long* before = readRect(d, window, x, y, w, h);
+        if (!before)
+            break;
         const double sent = nowMs();
         sendKey(d, window, code, KeyPress, KeyPressMask);
         sendKey(d, window, code, KeyRelease, KeyReleaseMask);
@@ -95,17 +98,14 @@ int main(int argc, char** argv)
             }
             usleep(200);
         }
-        if (!after)
-            break;
-        printf("%.2f\n", nowMs() - sent);
         free(before);
-        before = after;
+        if (!after) {
+            fprintf(stderr, "input_probe: cannot read the window\n");
+            return 1;
+        }
+        printf("%.2f\n", nowMs() - sent);
+        free(after);
     }
-    if (!before) {
-        fprintf(stderr, "input_probe: cannot read the window\n");
-        return 1;
-    }
-    free(before);
     XCloseDisplay(d);
     return 0;
 }
