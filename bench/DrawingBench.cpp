@@ -186,8 +186,9 @@ void BM_DealLargeBoard(benchmark::State& state)
 }
 BENCHMARK(BM_DealLargeBoard)->Unit(benchmark::kMicrosecond);
 
-// How long a pushed event waits before an idle main loop takes it. The loop rests between
-// polls, so this is the price of not spinning.
+// How long a pushed event waits before an idle main loop takes it. The dummy driver has no
+// connection to sleep on, so the loop takes its short rest between polls: the price of not
+// spinning where the game cannot sleep until input.
 std::atomic<long long> pushedAt{0};
 std::atomic<long long> takenAt{0};
 
