@@ -178,8 +178,9 @@ void BM_DealLargeBoard(benchmark::State& state)
 }
 BENCHMARK(BM_DealLargeBoard)->Unit(benchmark::kMicrosecond);
 
-// How long a pushed event waits before an idle main loop takes it. The loop rests between
-// polls, so this is the price of not spinning.
+// How long a pushed event waits before an idle main loop takes it. The dummy driver has no
+// connection to sleep on, so the loop takes its short rest between polls: the price of not
+// spinning where the game cannot sleep until input.
 std::atomic<long long> pushedAt{0};
 std::atomic<long long> takenAt{0};
 
@@ -212,10 +213,9 @@ void BM_PushedEventLatency(benchmark::State& state)
             pushedAt = nowMicros();
             SDL_PushEvent(&user);
         });
-        while (takenAt == 0) {
-            handleMainEvent();
-            idleWhenQueueEmpty();
-        }
+        while (takenAt == 0)
+            if (!handleMainEvent())
+                waitForInput(INPUT_WAIT_MS);
         pusher.join();
         const double seconds = static_cast<double>(takenAt - pushedAt) / 1e6;
         state.SetIterationTime(seconds);

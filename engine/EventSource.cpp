@@ -1,24 +1,55 @@
-// The event source and the idle rest of the polling loops.
+// The event source, and the sleep of the loops on the display connection.
 #include "engine/EventSource.h"
 
 #include "engine/Platform.h"
 
+#include <SDL_syswm.h>
+#include <poll.h>
+
 namespace {
+
 EventPoll currentPoll = SDL_PollEvent;
-bool lastPollFoundNothing = false;
+
+// The X server connection's descriptor, or -1 when the video driver has none. Looked up on
+// every wait: it is cheap, and a window opened again after SDL_Quit has a new connection.
+int displayConnection()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Drawing can make Xlib read the connection while it waits for a reply, and keep the events
+// it found in its own queue: the descriptor then has nothing to read although input waits.
+// Pumping moves them into SDL's queue, where a look finds them.
+bool eventOnItsWay()
+{
+    SDL_PumpEvents();
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
 } // namespace
 
-int pollEvent(SDL_Event* event)
-{
-    const int taken = currentPoll(event);
-    lastPollFoundNothing = taken == 0;
-    return taken;
-}
+int pollEvent(SDL_Event* event) { return currentPoll(event); }
 
 void setEventSource(EventPoll poll) { currentPoll = poll ? poll : SDL_PollEvent; }
 
-void idleWhenQueueEmpty()
+void waitForInput(std::uint32_t timeoutMs)
 {
-    if (lastPollFoundNothing)
+    const int connection = displayConnection();
+    if (connection < 0) {
         waitMilliseconds(IDLE_WAIT_MS);
+        return;
+    }
+    if (eventOnItsWay())
+        return;
+    pollfd readable{connection, POLLIN, 0};
+    // A signal ends the sleep early (SDL turns SIGINT and SIGTERM into a quit event), and so
+    // does an error: the loop polls again either way.
+    poll(&readable, 1, static_cast<int>(timeoutMs));
 }

@@ -1,6 +1,7 @@
 // Platform seam: calendar seconds and waits, replaceable by tests.
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,24 @@ WaitFunction currentWait = systemWait;
 } // namespace
 
 std::time_t calendarSeconds() { return currentCalendar(); }
+
+std::uint32_t millisecondsToNextSecond()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto wallClockMs = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    return millisecondsToNextSecond(calendarSeconds(), wallClockMs);
+}
+
+std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t wallClockMs)
+{
+    const std::int64_t nextSecondMs = (static_cast<std::int64_t>(calendarSecond) + 1) * 1000;
+    if (wallClockMs >= nextSecondMs)
+        return CALENDAR_RETRY_MS;
+    // A calendar ahead of the wall clock (set forward, or pinned by a test) still wakes the
+    // loop once a second.
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(nextSecondMs - wallClockMs, 1000)) +
+           CALENDAR_LAG_MS;
+}
 
 void waitMilliseconds(std::uint32_t milliseconds) { currentWait(milliseconds); }
 

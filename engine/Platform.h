@@ -11,6 +11,16 @@ using WaitFunction = void (*)(std::uint32_t milliseconds);
 std::time_t calendarSeconds();
 void waitMilliseconds(std::uint32_t milliseconds);
 
+// How long to sleep until calendarSeconds() has moved on to its next second, read against
+// the wall clock's milliseconds. time() follows the precise clock by up to a timer tick, so
+// the sleep ends CALENDAR_LAG_MS after the precise second changes, and when the calendar is
+// still behind then, it is only CALENDAR_RETRY_MS.
+std::uint32_t millisecondsToNextSecond();
+constexpr std::uint32_t CALENDAR_LAG_MS = 10;
+constexpr std::uint32_t CALENDAR_RETRY_MS = 2;
+// The same for a calendar second and the wall clock in milliseconds since the epoch.
+std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t wallClockMs);
+
 // Passing nullptr restores the default (time() and a plain sleep).
 void setCalendarSource(CalendarSource source);
 void setWaitFunction(WaitFunction wait);

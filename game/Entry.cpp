@@ -98,10 +98,9 @@ void loadGameAssets()
 
 void mainLoop()
 {
-    for (;;) {
-        handleMainEvent();
-        idleWhenQueueEmpty();
-    }
+    for (;;)
+        if (!handleMainEvent())
+            waitForInput(INPUT_WAIT_MS);
 }
 
 void quitGame() { engineQuit(); }

@@ -58,7 +58,7 @@ void runHelpScreen()
         }
         SDL_Event event;
         if (!pollEvent(&event)) {
-            idleWhenQueueEmpty();
+            waitForInput(INPUT_WAIT_MS);
             continue;
         }
         if (handleModalCommonEvent(event))

@@ -48,7 +48,7 @@ void runIconSetScreen()
         }
         SDL_Event event;
         if (!pollEvent(&event)) {
-            idleWhenQueueEmpty();
+            waitForInput(INPUT_WAIT_MS);
             continue;
         }
         if (handleModalCommonEvent(event))

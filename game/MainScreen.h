@@ -9,11 +9,12 @@ extern SDL_Rect panelLineRect;
 
 void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font);
 void drawMainScreen();
-// Takes at most one event and acts on it, after a pending full redraw; returns at once when
-// the queue is empty. It is re-entered: mainLoop calls it, and so do the game loop inside
-// startStop and every step of a pair's fade in vanishPair. A Start handled here returns only
-// when that game is over, so a call from a fade step can play a whole game before the fade
-// goes on, and a Stop from inside the game loop ends the loop that called it. When a call
-// returns, any global (the game record, the board and its size, the picture set, the
-// volume) may have changed under its caller.
-void handleMainEvent();
+// Takes at most one event and acts on it, after a pending full redraw; returns at once, with
+// false, when the queue is empty, and its callers sleep on that answer, not on a later poll.
+// It is re-entered: mainLoop calls it, and so do the game loop inside startStop and every
+// step of a pair's fade in vanishPair. A Start handled here returns only when that game is
+// over, so a call from a fade step can play a whole game before the fade goes on, and a Stop
+// from inside the game loop ends the loop that called it. When a call returns, any global
+// (the game record, the board and its size, the picture set, the volume) may have changed
+// under its caller.
+bool handleMainEvent();

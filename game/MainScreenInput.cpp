@@ -119,11 +119,11 @@ void handleKey(SDLKey key)
 
 } // namespace
 
-void handleMainEvent()
+bool handleMainEvent()
 {
     SDL_Event event;
     if (!pollEvent(&event))
-        return;
+        return false;
     if (redrawPending)
         drawMainScreen();
     switch (event.type) {
@@ -133,4 +133,5 @@ void handleMainEvent()
     case SDL_QUIT: quitGame(); break;
     default: break;
     }
+    return true;
 }

@@ -25,9 +25,10 @@ void startStop()
     // loop ends after one more tick.
     if (game.running == 1) {
         do {
-            handleMainEvent();
+            const bool tookEvent = handleMainEvent();
             clockTick();
-            idleWhenQueueEmpty();
+            if (!tookEvent)
+                waitForInput(millisecondsToNextSecond());
         } while (game.running == 1);
     }
 }

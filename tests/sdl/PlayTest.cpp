@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/Play.h"
 
@@ -359,6 +360,70 @@ TEST_F(Play, AFoundPairFadesIntoTheBackgroundInEvenSteps)
     }
     EXPECT_TRUE(cellShowsBackground(first));
     EXPECT_TRUE(cellShowsBackground(second));
+}
+
+// An event that arrives during the last pause of a fade finds the fade's own polls over. The
+// loops the fade returns to took an event with their own poll, so they poll again at once:
+// resting on the fade's empty poll would keep the event waiting.
+TEST_F(Play, AnEventArrivingInAFadesLastPauseIsTakenWithoutARest)
+{
+    struct Taken {};
+    struct RestedWithAnEventWaiting {};
+    struct Case {
+        const char* loops;
+        int size;
+        int fadesBeforeArrival; // the second one completes a 2 x 2 game
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the game loop after a fade", 4, 1, [] { handleMainEvent(); }},
+        {"the game loop and the main loop after a game completed in a fade", 2, 2, [] { mainLoop(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loops);
+        resetGame();
+        const KnownDeal known = foreseeDeal(c.size);
+        setEventSource([](SDL_Event* event) {
+            const int taken = SDL_PollEvent(event);
+            if (taken && event->type == SDL_USEREVENT)
+                throw Taken{};
+            return taken;
+        });
+        int fadePauses = 0;
+        bool arrived = false, secondPairPressed = false;
+        onWait = [&](unsigned ms) {
+            if (ms == FADE_STEP_MS && ++fadePauses == FADE_STEPS * c.fadesBeforeArrival) {
+                SDL_Event late{};
+                late.type = SDL_USEREVENT;
+                push(late);
+                arrived = true;
+            } else if (ms == IDLE_WAIT_MS) {
+                if (arrived)
+                    throw RestedWithAnEventWaiting{};
+                // The game loop idles after the first pair: now the player turns the second.
+                if (secondPairPressed) {
+                    ADD_FAILURE() << "an idle rest with nothing left to press";
+                    throw Taken{};
+                }
+                push(pressCell(known.pairs[1].first));
+                push(pressCell(known.pairs[1].second));
+                secondPairPressed = true;
+            }
+        };
+        push(pressStartStop());
+        push(pressCell(known.pairs[0].first));
+        push(pressCell(known.pairs[0].second));
+        try {
+            c.run();
+            ADD_FAILURE() << "the loops ended";
+        } catch (const Taken&) {
+        } catch (const RestedWithAnEventWaiting&) {
+            ADD_FAILURE() << "a loop rested on the fade's empty poll with an event waiting";
+        }
+        EXPECT_EQ(game.hits, c.fadesBeforeArrival);
+        EXPECT_EQ(game.running, c.size == 2 ? 0 : 1);
+    }
+    setEventSource(nullptr);
 }
 
 TEST_F(Play, PressesOnTheTurnedCardOrAFoundPairAreIgnored)

@@ -1,0 +1,126 @@
+"""An idle game sleeps on the display connection: keys still reach it one by one and in a
+burst, and during a game the clock still moves on each second with no input at all."""
+
+import ctypes
+import math
+import time
+import unittest
+
+from pairvane_e2e import Fixture, GameTestCase, max_difference, over_background
+
+VOLUME_AT = (140, 40)
+# How long after the calendar second changes the clock may still show the old number.
+CLOCK_MARGIN = 0.3
+
+
+class KeysWhileIdleTest(GameTestCase):
+    def test_every_key_is_answered_alone_and_in_a_burst(self):
+        game = self.start_game(self.fixture_tree())
+        views = []
+        for name in Fixture.VOLUME_FILES:
+            picture = game.picture(name)
+            box = (VOLUME_AT[0], VOLUME_AT[1], VOLUME_AT[0] + picture.width, VOLUME_AT[1] + picture.height)
+            views.append((over_background(game.background, picture, VOLUME_AT), box))
+        level = 0
+
+        def expect(what, also=lambda shot: True):
+            expected, box = views[level]
+            return game.wait_shot(lambda shot: max_difference(shot, expected, box) <= 3 and also(shot), what)
+
+        # Alone: each press finds the game asleep, as the pause lets it settle first.
+        for press in range(4):
+            time.sleep(0.3)
+            game.key("v")
+            level = (level + 1) % 3
+            shot = expect(f"press {press + 1} alone: the picture of level {level}")
+        self.assertIsNone(Fixture.read_clock(shot), "a clock before any game")
+        # In a burst: the presses reach the game together, and none may wait behind a sleep.
+        # The same key twice in a row would look like a held key to SDL, which drops the
+        # release and the second press, so a Start lies between the two.
+        time.sleep(0.3)
+        game.x.run("xdotool", "key", "--window", str(game.window), "v", "s", "v")
+        level = (level + 2) % 3
+        expect(f"a burst of v, s, v: the picture of level {level} and a game's clock",
+               lambda shot: Fixture.read_clock(shot) is not None)
+        game.key("q")
+        self.assertEndsWithStatus1(game)
+
+
+class ClockRow:
+    """The row of the window across the clock's digits, read straight from the X server: a
+    look takes a millisecond where a screenshot takes a good part of a second on a busy
+    machine. Stands in for a screenshot in Fixture.read_clock."""
+
+    LEFT, RIGHT = 600, 760
+    Y = 500 + Fixture.DIGIT_HEIGHT // 2
+
+    def __init__(self, game):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.c_void_p
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XGetPixel.restype = ctypes.c_ulong
+        self.xlib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.xlib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.xlib.XOpenDisplay(game.x.display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open " + game.x.display)
+        self.origin = game.origin
+        self.row = []
+
+    def look(self):
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self.xlib.XGetImage(self.display, self.xlib.XDefaultRootWindow(self.display),
+                                    self.origin[0] + self.LEFT, self.origin[1] + self.Y,
+                                    self.RIGHT - self.LEFT, 1, all_planes, z_pixmap)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        self.row = [self.xlib.XGetPixel(image, i, 0) for i in range(self.RIGHT - self.LEFT)]
+        self.xlib.XDestroyImage(image)
+        return self
+
+    def getpixel(self, at):
+        assert at[1] == self.Y, "only the clock's row was read"
+        p = self.row[at[0] - self.LEFT]
+        return (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+
+class ClockWhileIdleTest(GameTestCase):
+    def test_the_clock_moves_on_each_second_with_no_input(self):
+        game = self.start_game(self.fixture_tree())
+        game.key("s")
+        game.wait_shot(lambda shot: Fixture.read_clock(shot) is not None, "the clock of a new game")
+        # Each look is timed by the wall clock. A look that starts well inside a second and
+        # ends in it must show that second's number: seconds played minus the calendar
+        # second stays the same for all of them.
+        row = ClockRow(game)
+        self.addCleanup(row.close)
+        offsets, seconds = set(), set()
+        end = time.time() + 4.5
+        while time.time() < end:
+            time.sleep(0.02)
+            started = time.time()
+            shown = Fixture.read_clock(row.look())
+            ended = time.time()
+            if math.floor(started) != math.floor(ended) or started - math.floor(started) < CLOCK_MARGIN:
+                continue
+            self.assertIsNotNone(shown, "the clock went blank")
+            offsets.add(shown - math.floor(started))
+            seconds.add(math.floor(started))
+        self.assertGreaterEqual(len(seconds), 3, "too few looks to follow the clock")
+        self.assertEqual(len(offsets), 1,
+                         f"the clock fell behind the calendar second by more than {CLOCK_MARGIN} s")
+        game.key("q")
+        self.assertEndsWithStatus1(game)
+
+
+if __name__ == "__main__":
+    unittest.main()
