@@ -4,6 +4,7 @@
 #include "engine/Sound.h"
 #include "game/Board.h"
 #include "game/Entry.h"
+#include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
@@ -62,6 +63,7 @@ void runHelpScreen()
             idleWhenQueueEmpty();
             continue;
         }
+        pressForHelpKey(&event); // a key that stands for a button arrives as a press on it
         switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_f)
