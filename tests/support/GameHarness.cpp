@@ -8,6 +8,7 @@
 #include "engine/Sound.h"
 #include "game/Board.h"
 #include "game/Entry.h"
+#include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/model/Layout.h"
 
@@ -116,6 +117,7 @@ void resetGame()
     iconSet = 1;
     redrawPending = 1;
     logoShown = 0;
+    clearKeyboardFocus();
 
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");
