@@ -255,7 +255,7 @@ int helpFirstLineShown()
     return -1;
 }
 
-// Sets up `screen` as a player would reach it, then feeds it `input` and says what came of it.
+// Reaches the screen `where` as a player would, then feeds it `input` and says what came of it.
 Outcome playOn(Screen where, const SDL_Event& input)
 {
     resetGame();
@@ -269,10 +269,8 @@ Outcome playOn(Screen where, const SDL_Event& input)
         steps.push_back(pressEvent(20, 580));
         steps.push_back(key(SDLK_s));
         break;
-    case Screen::GameFocused:
-        steps.push_back(pressStartStop());
-        walk(steps, Cell{0, 0}, Cell{1, 0});
-        steps.insert(steps.begin() + 2, key(SDLK_DOWN)); // the first arrow only shows it
+    case Screen::GameFocused: // the first arrow only shows the focus, the second moves it
+        steps.insert(steps.end(), {pressStartStop(), key(SDLK_DOWN), key(SDLK_RIGHT)});
         break;
     case Screen::SelectionFirst: iconSet = 0; break;
     case Screen::SelectionLast: iconSet = 2; break;
