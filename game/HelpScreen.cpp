@@ -3,6 +3,8 @@
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/Entry.h"
+#include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
@@ -63,6 +65,7 @@ void runHelpScreen()
         }
         if (handleModalCommonEvent(event))
             continue;
+        pressForHelpKey(&event); // a key that stands for a button arrives as a press on it
         switch (event.type) {
         case SDL_MOUSEMOTION: handleHelpMotion(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN: {

@@ -3,6 +3,8 @@
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/Entry.h"
+#include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 
@@ -53,6 +55,7 @@ void runIconSetScreen()
         }
         if (handleModalCommonEvent(event))
             continue;
+        pressForSelectionKey(&event); // a key that stands for a button arrives as a press on it
         switch (event.type) {
         case SDL_MOUSEMOTION: {
             const bool inside = iconSetClose.area.contains(event.motion.x, event.motion.y);

@@ -4,6 +4,7 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Clock.h"
+#include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 
 SDL_Rect labelRect{};
@@ -76,6 +77,7 @@ void drawMainScreen()
         reportError("A blit failed.");
     drawVolumeIcon();
     drawBoard();
+    drawKeyboardFocus();
 
     const bool running = game.running != 0;
     for (const auto& entry : mainScreen) {

@@ -6,6 +6,8 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
+#include "game/KeyboardFocus.h"
+#include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/Play.h"
@@ -113,7 +115,14 @@ void handleKey(SDLKey key)
         cycleVolume();
         redrawPending = 1;
         break;
-    default: break;
+    default: {
+        // Playing keys: arrows move the focus, the others do what a press would.
+        int x = 0;
+        int y = 0;
+        if (!moveKeyboardFocus(key) && findMainKeyPress(key, &x, &y))
+            handlePress(x, y);
+        break;
+    }
     }
 }
 

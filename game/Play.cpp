@@ -6,6 +6,7 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Clock.h"
+#include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 
 #include <cstdlib>
@@ -90,6 +91,7 @@ void flipCard(int x, int y)
         drawCard(x, y, card.face);
         card.faceUp = 1;
     }
+    drawKeyboardFocusOver(x, y);
     playSound(game.flipSound);
     redrawPending = 1;
     updateRect(cell);
@@ -132,11 +134,15 @@ void vanishPair(int x1, int y1, int x2, int y2)
         // next step may redraw the whole screen or close a modal screen, and those restores
         // must paint the background itself, not a faint layer over what was there.
         SDL_SetAlpha(background, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+        drawKeyboardFocusOver(x1, y1);
+        drawKeyboardFocusOver(x2, y2);
         updateRect(b);
         updateRect(a);
     }
     restoreCell(a);
     restoreCell(b);
+    drawKeyboardFocusOver(x1, y1);
+    drawKeyboardFocusOver(x2, y2);
     updateRect(b);
     updateRect(a);
 }

@@ -4,12 +4,14 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/Clock.h"
+#include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/model/Board.h"
 
 void startStop()
 {
     game.running = game.running == 0 ? 1 : 0;
+    clearKeyboardFocus(); // every deal, Start or Stop, begins without it
     resetBoard();
     const int pairs = dealBoard();
 

@@ -18,6 +18,7 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
+#include "game/KeyboardFocus.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"
 #include "support/Expected.h"
@@ -53,6 +54,7 @@ struct Coverage {
     long selectOpened = 0, helpOpened = 0;
     long setChosen[ICON_SET_COUNT] = {};
     long volumeSteps = 0, logoToggles = 0, calendarMoves = 0;
+    long focusMoves = 0, keyTurns = 0, modalKeyCloses = 0;
 };
 
 struct Fade {
@@ -103,6 +105,8 @@ private:
     SDLKey randomKey();
 
     SDL_Event playCard();
+    SDL_Event playByKeys();
+    SDL_Event playingKey();
     SDL_Event pokeBoard();
     SDL_Event mainControlEvent(MainControl control, bool press);
     enum class ModalAim { Close, Scroll, Set, Hover };
@@ -133,6 +137,7 @@ private:
     int lastLogoShown_ = 0;
     int lastVolume_ = 0;
     int lastIconSet_ = 0;
+    int targetX_ = -1, targetY_ = -1; // the card the keyboard player heads for
 
     Coverage cov_;
 };
@@ -308,7 +313,13 @@ void Monkey::followScreen(const SDL_Event& e)
     // tell: a redraw while a pair fades blends the background over what was there.)
     const bool press = e.type == SDL_MOUSEBUTTONDOWN;
     if (modal_) {
-        if (press && iconSetClose.area.contains(e.button.x, e.button.y))
+        // Return, keypad Enter and Escape close either screen as its Close button does.
+        const bool closingKey =
+            e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                                      e.key.keysym.sym == SDLK_ESCAPE);
+        if (closingKey)
+            ++cov_.modalKeyCloses;
+        if (closingKey || (press && iconSetClose.area.contains(e.button.x, e.button.y)))
             modal_ = false;
         return;
     }
@@ -456,6 +467,29 @@ void Monkey::checkState()
     }
     if (game.congratsShown && game.running)
         fail("the congratulations panel is up during a game");
+
+    if (keyboardFocusShown()) {
+        const FocusCell focus = keyboardFocusCell();
+        if (!game.running || !onBoard(focus.x, focus.y))
+            fail("the keyboard focus rests on (%d,%d) with running %d", focus.x, focus.y, game.running);
+        // Whatever drew over the cell since, its frame was drawn again; a modal screen dims it.
+        if (!modal_) {
+            const SDL_Rect cell = cellRect(focus.x, focus.y);
+            for (int inset = 0; inset < FOCUS_FRAME_WIDTH; ++inset) {
+                const SDL_Color want = inset < FOCUS_RING_WIDTH ? FOCUS_LIGHT : FOCUS_DARK;
+                const int far = CELL_SIZE - 1 - inset;
+                const int mid = CELL_SIZE / 2;
+                const int samples[][2] = {{inset, inset}, {far, inset}, {inset, far}, {far, far},
+                                          {mid, inset},   {inset, mid}, {far, mid},   {mid, far}};
+                for (const auto& [dx, dy] : samples) {
+                    const Rgb seen = screenPixel(cell.x + dx, cell.y + dy);
+                    if (!(seen == Rgb{want.r, want.g, want.b}))
+                        fail("the focus frame on (%d,%d) is broken at (%d,%d): %d,%d,%d", focus.x, focus.y,
+                             cell.x + dx, cell.y + dy, seen.r, seen.g, seen.b);
+                }
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -655,6 +689,8 @@ SDLKey Monkey::randomKey()
     static const SDLKey hot[] = {SDLK_e, SDLK_f, SDLK_h, SDLK_s, SDLK_v, SDLK_q};
     if (chance(300))
         return pickOf(hot);
+    if (chance(300))
+        return playingKey().key.keysym.sym;
     return static_cast<SDLKey>(uniform(0, SDLK_LAST - 1));
 }
 
@@ -719,6 +755,52 @@ SDL_Event Monkey::playCard()
     const auto& cell = standing[uniform(0, static_cast<int>(standing.size()) - 1)];
     pointInCell(cell.first, cell.second, &x, &y);
     return pressAt(x, y);
+}
+
+SDL_Event Monkey::playingKey()
+{
+    // Every key that stands for a press or moves the focus on some screen.
+    static const SDLKey keys[] = {SDLK_LEFT,   SDLK_RIGHT,    SDLK_UP,     SDLK_DOWN,   SDLK_SPACE,
+                                  SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_PAGEUP, SDLK_PAGEDOWN,
+                                  SDLK_1,      SDLK_2,        SDLK_3,      SDLK_KP1,    SDLK_KP2,
+                                  SDLK_KP3,    SDLK_l};
+    return keyDown(pickOf(keys));
+}
+
+SDL_Event Monkey::playByKeys()
+{
+    // A keyboard player: heads for a card with the arrows, one cell a key, and turns it with
+    // Space, Return or keypad Enter; the partner of the card that is up when it knows it.
+    static const SDLKey arrows[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
+    static const SDLKey turns[] = {SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER};
+    if (!keyboardFocusShown())
+        return keyDown(pickOf(arrows));
+    if (chance(50))
+        return keyDown(chance(500) ? pickOf(arrows) : pickOf(turns)); // fumbles, at the edges too
+    const FocusCell focus = keyboardFocusCell();
+    if (game.oneCardUp && chance(750)) {
+        for (int cx = 0; cx < boardSize; ++cx)
+            for (int cy = 0; cy < boardSize; ++cy)
+                if ((cx != game.firstCardX || cy != game.firstCardY) &&
+                    board[cx][cy].face == board[game.firstCardX][game.firstCardY].face &&
+                    !board[cx][cy].removed)
+                    targetX_ = cx, targetY_ = cy;
+    }
+    const bool stale = !onBoard(targetX_, targetY_) || board[targetX_][targetY_].removed ||
+                       (game.oneCardUp && targetX_ == game.firstCardX && targetY_ == game.firstCardY);
+    if (stale) {
+        targetX_ = uniform(0, boardSize - 1);
+        targetY_ = uniform(0, boardSize - 1);
+    }
+    if (focus.x == targetX_ && focus.y == targetY_) {
+        ++cov_.keyTurns;
+        targetX_ = -1;
+        return keyDown(pickOf(turns));
+    }
+    ++cov_.focusMoves;
+    if (focus.x != targetX_ && (focus.y == targetY_ || chance(500)))
+        return keyDown(focus.x < targetX_ ? SDLK_RIGHT : SDLK_LEFT);
+    return keyDown(focus.y < targetY_ ? SDLK_DOWN : SDLK_UP);
 }
 
 SDL_Event Monkey::pokeBoard()
@@ -823,6 +905,8 @@ SDL_Event Monkey::nextEvent()
         ModalSet,
         ModalMove,
         IgnoredHotKey,
+        KeyPlay,
+        PlayingKey,
         KindCount
     };
     // Weights in thousandths of a moment's attention. A player moves the mouse a lot and
@@ -839,6 +923,7 @@ SDL_Event Monkey::nextEvent()
     w[KeyUp] = 10;
     w[Window] = 15;
     w[FullScreen] = 3;
+    w[PlayingKey] = moodWeight(10, 40, 30, 10);
     if (modal_) {
         w[ModalClose] = moodWeight(150, 60, 25, 30);
         w[ModalScroll] = moodWeight(10, 50, 250, 10);
@@ -852,6 +937,7 @@ SDL_Event Monkey::nextEvent()
         w[Volume] = moodWeight(10, 20, 10, 5);
         if (running) {
             w[PlayCard] = logo ? 5 : moodWeight(40, 40, 15, 5);
+            w[KeyPlay] = logo ? 5 : moodWeight(60, 30, 15, 5);
             if (logo) // the big logo swallows presses: stop, take it away, start again
                 w[StartStop] = moodWeight(300, 50, 50, 50);
             else
@@ -921,6 +1007,8 @@ SDL_Event Monkey::nextEvent()
     case ModalScroll: return modalEvent(ModalAim::Scroll);
     case ModalSet: return modalEvent(ModalAim::Set);
     case ModalMove: return modalEvent(ModalAim::Hover);
+    case KeyPlay: return playByKeys();
+    case PlayingKey: return playingKey();
     default: {
         static const SDLKey ignored[] = {SDLK_e, SDLK_h, SDLK_s, SDLK_v};
         return keyDown(pickOf(ignored));
@@ -937,12 +1025,14 @@ void Monkey::printCoverage() const
         "  deepest fade nesting %ld, stops in a fade %ld, starts in a fade %ld, completions by an "
         "older fade %ld\n"
         "  selection screen %ld times, help %ld times, sets chosen %ld/%ld/%ld, volume steps %ld, logo "
-        "toggles %ld, calendar moves %ld\n",
+        "toggles %ld, calendar moves %ld\n"
+        "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld\n",
         seed_, taken_, cov_.motions, cov_.presses, cov_.keys, cov_.others, cov_.emptyPolls, cov_.fadePolls,
         cov_.redraws, cov_.redrawsInFade, cov_.starts[2], cov_.starts[4], cov_.starts[6], cov_.completions[2],
         cov_.completions[4], cov_.completions[6], cov_.hits, cov_.misses, cov_.deepestFade, cov_.stopsInFade,
         cov_.startsInFade, cov_.lateCompletions, cov_.selectOpened, cov_.helpOpened, cov_.setChosen[0],
-        cov_.setChosen[1], cov_.setChosen[2], cov_.volumeSteps, cov_.logoToggles, cov_.calendarMoves);
+        cov_.setChosen[1], cov_.setChosen[2], cov_.volumeSteps, cov_.logoToggles, cov_.calendarMoves,
+        cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses);
     std::fflush(stdout);
 }
 
@@ -964,6 +1054,8 @@ void Monkey::checkReach()
         fail("the run never stopped and started a game while a pair faded");
     if (cov_.misses == 0 || cov_.logoToggles == 0 || cov_.volumeSteps == 0)
         fail("the run never missed, showed the logo or changed the volume");
+    if (cov_.focusMoves == 0 || cov_.keyTurns == 0 || cov_.modalKeyCloses == 0)
+        fail("the run never moved the focus, turned a card by key or closed a screen by key");
 }
 
 long parseLong(const char* text, long fallback)

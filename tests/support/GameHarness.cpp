@@ -8,6 +8,7 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
+#include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 
 #include <cstdlib>
@@ -80,6 +81,7 @@ void resetGame()
     iconSet = 1;
     redrawPending = 1;
     logoShown = 0;
+    clearKeyboardFocus();
 
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");
