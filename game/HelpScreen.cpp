@@ -1,6 +1,5 @@
 // The help screen: the help text, thirteen lines at a time, scrolled one line per press.
 #include "engine/BrovikEngine.h"
-#include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
@@ -58,14 +57,10 @@ void runHelpScreen()
             drawHelpPage(firstLine);
             redrawNeeded = false;
         }
+        // A key that stands for a button arrives as a press on it.
         SDL_Event event;
-        if (!pollEvent(&event)) {
-            waitForInput(INPUT_WAIT_MS);
+        if (!takeModalEvent(&event, pressForHelpKey))
             continue;
-        }
-        if (handleModalCommonEvent(event))
-            continue;
-        pressForHelpKey(&event); // a key that stands for a button arrives as a press on it
         switch (event.type) {
         case SDL_MOUSEMOTION: handleHelpMotion(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN: {

@@ -1,6 +1,5 @@
 // The picture-set selection screen.
 #include "engine/BrovikEngine.h"
-#include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
@@ -48,14 +47,10 @@ void runIconSetScreen()
             drawSelectionScreen();
             redrawNeeded = false;
         }
+        // A key that stands for a button arrives as a press on it.
         SDL_Event event;
-        if (!pollEvent(&event)) {
-            waitForInput(INPUT_WAIT_MS);
+        if (!takeModalEvent(&event, pressForSelectionKey))
             continue;
-        }
-        if (handleModalCommonEvent(event))
-            continue;
-        pressForSelectionKey(&event); // a key that stands for a button arrives as a press on it
         switch (event.type) {
         case SDL_MOUSEMOTION: {
             const bool inside = iconSetClose.area.contains(event.motion.x, event.motion.y);

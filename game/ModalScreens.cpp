@@ -3,6 +3,7 @@
 #include "game/ModalScreens.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
 
@@ -40,4 +41,16 @@ bool handleModalCommonEvent(const SDL_Event& event)
         return true;
     }
     return false;
+}
+
+bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress)
+{
+    if (!pollEvent(event)) {
+        waitForInput(INPUT_WAIT_MS);
+        return false;
+    }
+    if (handleModalCommonEvent(*event))
+        return false;
+    keyPress(event);
+    return true;
 }

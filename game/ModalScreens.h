@@ -12,5 +12,13 @@ void restorePanel();
 // quit. True when the event was one of these; every other event, other keys included, is
 // left to the screen.
 bool handleModalCommonEvent(const SDL_Event& event);
+
+// Turns a key that stands for one of the screen's buttons into a press on it.
+using ModalKeyPress = void (*)(SDL_Event* event);
+
+// One step of a modal screen's loop: takes one event for the screen, handling what both
+// screens treat alike, and turns its keys into presses. False when there is nothing for the
+// screen: the queue was empty (and the screen has slept until input), or the event was f.
+bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress);
 void runIconSetScreen();
 void runHelpScreen();
