@@ -5,6 +5,8 @@
  * Output: "WIDTH HEIGHT", then one line a row, one word a pixel: RRGGBB in hex where the
  * mask shows the pixel (or where there is no mask), "-" where it hides it. Exit status 1
  * and a message when the window has no icon pixmap. */
+#include "window_arg.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -25,23 +27,10 @@ static unsigned channel(unsigned long pixel, unsigned long mask)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
-        return 2;
-    }
-    char* end = NULL;
-    const unsigned long window = strtoul(argv[1], &end, 0);
-    if (!end || *end != '\0' || window == 0) {
-        fprintf(stderr, "read_icon_hint: not a window id: %s\n", argv[1]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "read_icon_hint: cannot open display\n");
-        return 1;
-    }
+    Window window = 0;
+    Display* display = openDisplayForWindowArgument(argc, argv, "read_icon_hint", &window);
 
-    XWMHints* hints = XGetWMHints(display, (Window)window);
+    XWMHints* hints = XGetWMHints(display, window);
     if (!hints || !(hints->flags & IconPixmapHint) || hints->icon_pixmap == None) {
         fprintf(stderr, "read_icon_hint: the window has no icon pixmap in WM_HINTS\n");
         return 1;

@@ -3,6 +3,8 @@
  * window manager running, and the test X server has none.
  *
  * usage: send_close WINDOW-ID   (decimal or 0x-hex; the display comes from DISPLAY) */
+#include "window_arg.h"
+
 #include <X11/Xlib.h>
 
 #include <stdio.h>
@@ -11,32 +13,19 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
-        return 2;
-    }
-    char* end = NULL;
-    const unsigned long window = strtoul(argv[1], &end, 0);
-    if (!end || *end != '\0' || window == 0) {
-        fprintf(stderr, "send_close: not a window id: %s\n", argv[1]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "send_close: cannot open display\n");
-        return 1;
-    }
+    Window window = 0;
+    Display* display = openDisplayForWindowArgument(argc, argv, "send_close", &window);
 
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
-    event.xclient.window = (Window)window;
+    event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
     event.xclient.data.l[1] = CurrentTime;
 
-    const Status sent = XSendEvent(display, (Window)window, False, NoEventMask, &event);
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
     if (!sent) {

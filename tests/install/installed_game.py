@@ -3,11 +3,13 @@ working directory that has nothing to do with the game, with nothing of the deve
 own desktop (a GDK_SCALE of 2, say) reaching the launcher unasked."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 
-from pairvane_e2e import Game
+from pairvane_e2e import Game, GameTestCase
 
-from installed_tree import DATA_DIR, LAUNCHER
+from installed_tree import DATA_DIR, LAUNCHER, install
 
 # Everything the launcher reads or sets: a test names the ones it wants.
 LAUNCHER_VARIABLES = ("LD_PRELOAD", "PAIRVANE_SCALE", "GDK_SCALE",
@@ -58,3 +60,18 @@ class InstalledGame(Game):
             pairs = [entry.split(b"=", 1) for entry in f.read().split(b"\0") if b"=" in entry]
         return {name.decode(errors="replace"): value.decode(errors="replace")
                 for name, value in pairs}
+
+
+class InstalledGameTestCase(GameTestCase):
+    """One install per test class, into a prefix with a space in it (the launcher must quote
+    it); self.prefix is where it went."""
+    install_name = "pairvane-installed-"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.install_tmp = tempfile.mkdtemp(prefix=cls.install_name)
+        cls.prefix = install(os.path.join(cls.install_tmp, "games prefix"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.install_tmp, ignore_errors=True)

@@ -10,9 +10,9 @@ import tempfile
 import unittest
 
 from pairvane_e2e import (COMPAT_LIBRARY_GLOB, HOVER_COLOUR, NORMAL_COLOUR, WINDOW_H, WINDOW_W,
-                          GameTestCase, compat_library, has_colour_near, max_difference)
+                          compat_library, has_colour_near, max_difference)
 
-from installed_game import InstalledGame
+from installed_game import InstalledGame, InstalledGameTestCase
 from installed_tree import DATA_DIR, LAUNCHER, install
 
 PROGRESS_LINES = [
@@ -39,16 +39,7 @@ def cell_centre(x, y):
     return BOARD_ORIGIN[0] + CELL * x + CELL // 2, BOARD_ORIGIN[1] + CELL * y + CELL // 2
 
 
-class InstalledGameTest(GameTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.install_tmp = tempfile.mkdtemp(prefix="pairvane-installed-")
-        cls.prefix = install(os.path.join(cls.install_tmp, "games prefix"))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.install_tmp, ignore_errors=True)
-
+class InstalledGameTest(InstalledGameTestCase):
     def test_launcher_plays_from_any_directory_on_each_sdl(self):
         libraries = [("SDL 1.2", None), ("sdl12-compat", compat_library())]
         for name, preload in libraries:

@@ -5,17 +5,16 @@ control drawn under it. Scale 1, no choice and wrong choices start the game as i
 started: 800 x 600 on the classic SDL 1.2, the wrong ones after one line on stderr."""
 
 import os
-import shutil
 import tempfile
 import unittest
 
 from PIL import Image, ImageChops
 
-from pairvane_e2e import (BACKGROUND_STRIP, WINDOW_H, WINDOW_W, GameTestCase, compat_library,
-                          crop_equal, max_difference)
+from pairvane_e2e import (BACKGROUND_STRIP, WINDOW_H, WINDOW_W, compat_library, crop_equal,
+                          max_difference)
 
-from installed_game import InstalledGame
-from installed_tree import BINARY, install
+from installed_game import InstalledGame, InstalledGameTestCase
+from installed_tree import BINARY
 
 SCALED_SCREEN = (1920, 1280)  # room for a 1600 x 1200 window, the parked pointer beside it
 QUIET_SPOT = (40, 300)        # left of every control: motion here only sets the arrow
@@ -50,17 +49,9 @@ def first_difference(seen, expected):
     return None
 
 
-class ScaledWindowTest(GameTestCase):
+class ScaledWindowTest(InstalledGameTestCase):
+    install_name = "pairvane-scaled-"
     screen_size = SCALED_SCREEN
-
-    @classmethod
-    def setUpClass(cls):
-        cls.install_tmp = tempfile.mkdtemp(prefix="pairvane-scaled-")
-        cls.prefix = install(os.path.join(cls.install_tmp, "games prefix"))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.install_tmp, ignore_errors=True)
 
     def setUp(self):
         super().setUp()
