@@ -295,6 +295,27 @@ protected:
         return d;
     }
 
+    // An effect of the data tree read through the game's loader and decoded; no samples when
+    // the file is missing, does not load or the mixer is not 16-bit (each said as a failure).
+    static Decoded decodeSound(const char* name)
+    {
+        const std::string path = std::string("sounds/") + name + ".ogg";
+        if (!fileExists(path)) {
+            ADD_FAILURE() << "missing from the data tree: " << path;
+            return {};
+        }
+        Mix_Chunk* chunk = loadSound(path.c_str());
+        if (!chunk) {
+            ADD_FAILURE() << "the game's loader could not load " << path;
+            return {};
+        }
+        const Decoded d = decode(chunk);
+        Mix_FreeChunk(chunk);
+        if (d.samples.empty())
+            ADD_FAILURE() << "the mixer is not 16-bit";
+        return d;
+    }
+
     static std::string previousDirectory;
 };
 std::string DataTree::previousDirectory;
@@ -546,14 +567,9 @@ TEST_F(DataTree, SoundsHaveTheirLengthsLevelsAndSoftEnds)
         {"cheering", 1.5, 3.0},     {"click", 0.005, 0.06}, {"click2", 0.005, 0.06},
     };
     for (const Case& c : cases) {
-        const std::string path = std::string("sounds/") + c.name + ".ogg";
-        SCOPED_TRACE(path);
-        ASSERT_DATA_FILE(path);
-        Mix_Chunk* chunk = loadSound(path.c_str());
-        ASSERT_NE(chunk, nullptr);
-        const Decoded d = decode(chunk);
-        Mix_FreeChunk(chunk);
-        ASSERT_FALSE(d.samples.empty()) << "the mixer is not 16-bit";
+        SCOPED_TRACE(c.name);
+        const Decoded d = decodeSound(c.name);
+        ASSERT_FALSE(d.samples.empty());
         EXPECT_GE(d.seconds, c.minSeconds);
         EXPECT_LT(d.seconds, c.maxSeconds);
         double peak = 0;
@@ -605,14 +621,9 @@ TEST_F(DataTree, EachSoundPlaysAtItsGroupsLevelAndTheGroupsKeepTheirOrder)
     for (const SoundGroup& g : soundGroups) {
         double top = -1e9, bottom = 1e9;
         for (const char* name : g.effects) {
-            const std::string path = std::string("sounds/") + name + ".ogg";
-            SCOPED_TRACE(path);
-            ASSERT_DATA_FILE(path);
-            Mix_Chunk* chunk = loadSound(path.c_str());
-            ASSERT_NE(chunk, nullptr);
-            const Decoded d = decode(chunk);
-            Mix_FreeChunk(chunk);
-            ASSERT_FALSE(d.samples.empty()) << "the mixer is not 16-bit";
+            SCOPED_TRACE(name);
+            const Decoded d = decodeSound(name);
+            ASSERT_FALSE(d.samples.empty());
             const double level = kWeightedLevel(d.samples, d.rate);
             EXPECT_NEAR(level, g.targetDb, 1.0) << name << " in the " << g.group << " group";
             top = std::max(top, level);
@@ -636,12 +647,8 @@ TEST_F(DataTree, SoundsThatShareARoleAreNotCopiesOfEachOther)
     for (const auto& family : families) {
         std::vector<Decoded> decoded;
         for (const char* name : family) {
-            const std::string path = std::string("sounds/") + name + ".ogg";
-            ASSERT_DATA_FILE(path);
-            Mix_Chunk* chunk = loadSound(path.c_str());
-            ASSERT_NE(chunk, nullptr) << path;
-            decoded.push_back(decode(chunk));
-            Mix_FreeChunk(chunk);
+            decoded.push_back(decodeSound(name));
+            ASSERT_FALSE(decoded.back().samples.empty()) << name;
         }
         for (std::size_t i = 0; i < family.size(); ++i) {
             for (std::size_t j = i + 1; j < family.size(); ++j) {
