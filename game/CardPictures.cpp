@@ -39,6 +39,15 @@ SDL_Rect cellRect(int cellX, int cellY)
                     static_cast<Sint16>(boardOriginY + CELL_SIZE * cellY), CELL_SIZE, CELL_SIZE};
 }
 
+void restoreCell(SDL_Rect cell)
+{
+    SDL_Rect place = cell;
+    if (SDL_BlitSurface(background, &cell, screen, &place) < 0)
+        reportError("A blit failed.");
+}
+
+void updateRect(const SDL_Rect& rect) { SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h); }
+
 void drawCard(int cellX, int cellY, int picture)
 {
     if (iconSet < 0 || iconSet >= ICON_SET_COUNT || picture < 0 || picture > FACES_PER_SET)

@@ -29,3 +29,7 @@ void drawCard(int cellX, int cellY, int picture);
 
 // Screen rectangle of a cell of the current board.
 SDL_Rect cellRect(int cellX, int cellY);
+// Copies a cell's square of the background onto the screen, wiping the card that was there.
+void restoreCell(SDL_Rect cell);
+// Shows a rectangle of the screen on the display.
+void updateRect(const SDL_Rect& rect);

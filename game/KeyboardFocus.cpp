@@ -40,20 +40,13 @@ void drawFrame(FocusCell cell)
 // The cell as a full redraw paints it: the background, and the card unless it is gone.
 void paintCell(FocusCell cell)
 {
-    SDL_Rect source = cellRect(cell.x, cell.y);
-    SDL_Rect place = source;
-    if (SDL_BlitSurface(background, &source, screen, &place) < 0)
-        reportError("A blit failed.");
+    restoreCell(cellRect(cell.x, cell.y));
     const Card& card = board[cell.x][cell.y];
     if (!card.removed)
         drawCard(cell.x, cell.y, card.faceUp ? card.face : 0);
 }
 
-void updateCell(FocusCell cell)
-{
-    const SDL_Rect rect = cellRect(cell.x, cell.y);
-    SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h);
-}
+void updateCell(FocusCell cell) { updateRect(cellRect(cell.x, cell.y)); }
 
 bool stepOfKey(SDLKey key, FocusStep* step)
 {

@@ -11,19 +11,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void restoreCell(SDL_Rect cell)
-{
-    SDL_Rect place = cell;
-    if (SDL_BlitSurface(background, &cell, screen, &place) < 0)
-        reportError("A blit failed.");
-}
-
-void updateRect(const SDL_Rect& rect) { SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h); }
-
-} // namespace
-
 int handleBoardClick(int x, int y)
 {
     int cellX = 0;
