@@ -164,6 +164,13 @@ int engineInit()
     return 0;
 }
 
+bool carriedBySdl2()
+{
+    // sdl12-compat reports 1.2.50 and later.
+    const SDL_version* linked = SDL_Linked_Version();
+    return linked && linked->major == 1 && linked->minor == 2 && linked->patch >= 50;
+}
+
 void engineQuit()
 {
     // Freeing the display surface is a no-op inside SDL; the background really goes.

@@ -27,3 +27,7 @@ SDL_Surface* loadPicture(const char* path);
 SDL_Surface* loadDisplayPicture(const char* path);
 TTF_Font* loadFont(const char* path, int pointSize);
 Mix_Chunk* loadSound(const char* path);
+
+// Whether the SDL 1.2 the game runs on is sdl12-compat, carried by SDL 2, rather than the
+// classic library: the two show updates, icons and uncovered windows differently.
+bool carriedBySdl2();

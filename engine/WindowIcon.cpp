@@ -1,6 +1,8 @@
 // The window's icon: decodes the compiled-in icon art and hands it to SDL and to X11.
 #include "engine/WindowIcon.h"
 
+#include "engine/BrovikEngine.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
@@ -12,13 +14,6 @@ namespace {
 // The size handed to SDL's icon call, which becomes the classic icon hint (and, under
 // sdl12-compat, the one size SDL 2 puts in _NET_WM_ICON).
 constexpr int CLASSIC_ICON_SIZE = 48;
-
-// sdl12-compat, the SDL 1.2 carried by SDL 2, reports 1.2.50 and later.
-bool carriedBySdl2()
-{
-    const SDL_version* linked = SDL_Linked_Version();
-    return linked && linked->major == 1 && linked->minor == 2 && linked->patch >= 50;
-}
 
 // The icon at one size in 32-bit ARGB (0xAARRGGBB in a Uint32, whatever the PNG's own
 // layout), the order _NET_WM_ICON wants; null if it does not decode.
@@ -88,8 +83,13 @@ std::vector<unsigned long> netWmIconData()
     return data;
 }
 
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // Puts the sized icons on the window manager's window unless it has them already. Quietly
-// does nothing off X11 or before there is a window.
+// does nothing off X11 or before there is a window. An X error on the way (the window gone,
+// the property refused) costs the icon, never the game: Xlib's own handler would end the
+// process. The requests are synchronised before the old handler comes back, so their
+// errors arrive while ours is in place.
 void addNetWmIcon()
 {
     SDL_SysWMinfo info;
@@ -97,13 +97,14 @@ void addNetWmIcon()
     if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11)
         return;
     Display* display = info.info.x11.display;
-    // Classic SDL 1.2 manages a parent window of the drawn one; sdl12-compat has only one.
-    const Window window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    const Window window = info.info.x11.wmwindow;
     if (!display || !window)
         return;
 
     if (info.info.x11.lock_func)
         info.info.x11.lock_func();
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(ignoreXError);
     const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
     Atom type = None;
     int format = 0;
@@ -117,13 +118,13 @@ void addNetWmIcon()
         XFree(value);
     if (!present) {
         const std::vector<unsigned long> data = netWmIconData();
-        if (!data.empty()) {
+        if (!data.empty())
             XChangeProperty(display, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(data.data()),
                             static_cast<int>(data.size()));
-            XFlush(display);
-        }
     }
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (info.info.x11.unlock_func)
         info.info.x11.unlock_func();
 }
@@ -144,16 +145,23 @@ void setWindowIcon()
     if (!icon)
         return;
     if (carriedBySdl2()) {
-        // SDL 2 takes the icon whole, alpha and all; a mask would only cut its soft edge off.
+        // SDL 2 takes the icon whole, alpha and all (a mask would only cut its soft edge
+        // off), and makes the sized icons from it itself.
         SDL_SetAlpha(icon, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
         SDL_WM_SetIcon(icon, nullptr);
-    } else {
-        // Blended, the colours would reach the hint darkened towards black at the edges.
-        SDL_SetAlpha(icon, 0, SDL_ALPHA_OPAQUE);
-        std::vector<Uint8> mask = classicMask(icon);
-        SDL_WM_SetIcon(icon, mask.data());
+        return;
     }
+    // Blended, the colours would reach the hint darkened towards black at the edges.
+    SDL_SetAlpha(icon, 0, SDL_ALPHA_OPAQUE);
+    std::vector<Uint8> mask = classicMask(icon);
+    SDL_WM_SetIcon(icon, mask.data());
     addNetWmIcon();
 }
 
-void completeWindowIcon() { addNetWmIcon(); }
+void completeWindowIcon()
+{
+    // SDL 2 makes the sized icons itself from the icon call; asking sdl12-compat for the
+    // window information would only make it build and destroy a hidden window.
+    if (!carriedBySdl2())
+        addNetWmIcon();
+}

@@ -18,6 +18,6 @@ extern const int WINDOW_ICON_ART_COUNT;
 void setWindowIcon();
 
 // Called by engineInit right after the video mode: gives the open X11 window every size of
-// the icon unless it carries sized icons already (from setWindowIcon, or from SDL 2 under
-// sdl12-compat, which makes them from the icon call itself).
+// the icon unless it carries sized icons already (from setWindowIcon). Under sdl12-compat
+// it does nothing: SDL 2 makes them from the icon call itself.
 void completeWindowIcon();
