@@ -133,9 +133,26 @@ void openMixer()
         std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", SDL_GetError());
 }
 
+// Under sdl12-compat, SDL 2 shows the window through a renderer, by default an OpenGL one:
+// on a machine without a graphics card that is Mesa's software rasteriser, with its own
+// threads and several round trips to the X server for every update, so a game in progress
+// woke about ten times a second instead of twice. Its software renderer puts the picture
+// straight into the window through a shared-memory image, as the classic library does. The
+// classic library reads neither setting, and a player's own settings win.
+namespace {
+
+void preferPlainRenderer()
+{
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+} // namespace
+
 int engineInit()
 {
     progress("Initiating SDL...\n");
+    preferPlainRenderer();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
