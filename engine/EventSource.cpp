@@ -1,6 +1,7 @@
 // The event source, and the sleep of the loops on the display connection.
 #include "engine/EventSource.h"
 
+#include "engine/BrovikEngine.h"
 #include "engine/Platform.h"
 
 #include <SDL_syswm.h>
@@ -9,6 +10,16 @@
 namespace {
 
 EventPoll currentPoll = SDL_PollEvent;
+bool updateMayBeHeld = false;
+Uint32 lastUpdateMs = 0;
+
+void noteUpdate(bool part)
+{
+    const Uint32 now = SDL_GetTicks();
+    if (part && now - lastUpdateMs < HELD_UPDATE_WINDOW_MS)
+        updateMayBeHeld = true;
+    lastUpdateMs = now;
+}
 
 // The X server connection's descriptor, or -1 when the video driver has none. Looked up on
 // every wait: it is cheap, and a window opened again after SDL_Quit has a new connection.
@@ -33,23 +44,52 @@ bool eventOnItsWay()
     return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
 }
 
-} // namespace
-
-int pollEvent(SDL_Event* event) { return currentPoll(event); }
-
-void setEventSource(EventPoll poll) { currentPoll = poll ? poll : SDL_PollEvent; }
-
-void waitForInput(std::uint32_t timeoutMs)
+void sleepOnTheConnection(std::uint32_t timeoutMs)
 {
+    showPendingUpdates();
     const int connection = displayConnection();
     if (connection < 0) {
         waitMilliseconds(IDLE_WAIT_MS);
         return;
     }
+    // Showing the frame can itself read input off the connection; it is taken from there.
     if (eventOnItsWay())
         return;
     pollfd readable{connection, POLLIN, 0};
     // A signal ends the sleep early (SDL turns SIGINT and SIGTERM into a quit event), and so
     // does an error: the loop polls again either way.
     poll(&readable, 1, static_cast<int>(timeoutMs));
+}
+
+InputWait currentInputWait = sleepOnTheConnection;
+
+} // namespace
+
+int pollEvent(SDL_Event* event) { return currentPoll(event); }
+
+void setEventSource(EventPoll poll) { currentPoll = poll ? poll : SDL_PollEvent; }
+
+void waitForInput(std::uint32_t timeoutMs) { currentInputWait(timeoutMs); }
+
+void setInputWait(InputWait wait) { currentInputWait = wait ? wait : sleepOnTheConnection; }
+
+void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    SDL_UpdateRect(screen, x, y, w, h);
+    noteUpdate(true);
+}
+
+void updateWholeScreen()
+{
+    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    noteUpdate(false);
+}
+
+void showPendingUpdates()
+{
+    if (!updateMayBeHeld)
+        return;
+    updateMayBeHeld = false;
+    if (carriedBySdl2())
+        SDL_Delay(0);
 }

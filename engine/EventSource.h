@@ -22,7 +22,29 @@ constexpr std::uint32_t INPUT_WAIT_MS = 1000;
 
 // Sleeps until the display connection has something to read or `timeoutMs` has passed. A
 // loop calls it only when its own last poll found nothing, never on another loop's result:
-// a nested loop (a fade, a whole game) may have polled last. An event that is already on its
-// way, queued by SDL or read from the connection while drawing, ends the wait at once.
-// Without a connection it rests IDLE_WAIT_MS through the wait seam instead.
+// a nested loop (a fade, a whole game) may have polled last. Everything drawn so far is
+// shown first (see showPendingUpdates). An event that is already on its way, queued by SDL
+// or read from the connection while drawing or showing, ends the wait at once. Without a
+// connection it rests IDLE_WAIT_MS through the wait seam instead.
 void waitForInput(std::uint32_t timeoutMs);
+
+// Show a part of the screen, or all of it, on the display. sdl12-compat shows a whole-screen
+// update at once, but holds back a part-screen update that comes within about a frame of
+// the one before and shows it only at its next event pump or SDL_Delay: a highlight, a
+// focus move or a clock second drawn just before a sleep would stay off the screen until
+// the next input. So every update goes through here, and showPendingUpdates, called before
+// each sleep, shows what may be held back with a zero delay. The classic library shows every
+// update as it is made.
+void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void updateWholeScreen();
+void showPendingUpdates();
+// A part update this soon after the one before may be held back. Generous: the library's
+// frame is about 16 ms, and a part update that comes later is shown by the event pump
+// each wait begins with, so the zero delay (which gives up the processor, one more wake-up)
+// is spent only where it is needed.
+constexpr Uint32 HELD_UPDATE_WINDOW_MS = 100;
+
+// The sleep itself, replaceable so a test can see the timeout each loop asks for. nullptr
+// restores the real one.
+using InputWait = void (*)(std::uint32_t timeoutMs);
+void setInputWait(InputWait wait);

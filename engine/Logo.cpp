@@ -2,6 +2,7 @@
 #include "engine/Logo.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "game/MainScreen.h"
 
 int logoReady = 0;
@@ -53,5 +54,5 @@ void toggleLogo()
                    static_cast<Sint16>(logoTarget->h / 2 - bigLogo->h / 2), 0, 0};
     if (SDL_BlitSurface(bigLogo, nullptr, logoTarget, &place) < 0)
         reportError("A Blit failed.");
-    SDL_UpdateRect(logoTarget, 0, 0, 0, 0);
+    updateWholeScreen();
 }

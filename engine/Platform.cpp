@@ -14,7 +14,14 @@ void systemWait(std::uint32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::int64_t systemWallClockMs()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+}
+
 CalendarSource currentCalendar = systemCalendarSeconds;
+WallClockSource currentWallClock = systemWallClockMs;
 WaitFunction currentWait = systemWait;
 
 } // namespace
@@ -23,9 +30,7 @@ std::time_t calendarSeconds() { return currentCalendar(); }
 
 std::uint32_t millisecondsToNextSecond()
 {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto wallClockMs = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
-    return millisecondsToNextSecond(calendarSeconds(), wallClockMs);
+    return millisecondsToNextSecond(calendarSeconds(), currentWallClock());
 }
 
 std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t wallClockMs)
@@ -42,5 +47,7 @@ std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t 
 void waitMilliseconds(std::uint32_t milliseconds) { currentWait(milliseconds); }
 
 void setCalendarSource(CalendarSource source) { currentCalendar = source ? source : systemCalendarSeconds; }
+
+void setWallClockSource(WallClockSource source) { currentWallClock = source ? source : systemWallClockMs; }
 
 void setWaitFunction(WaitFunction wait) { currentWait = wait ? wait : systemWait; }

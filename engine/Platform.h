@@ -6,6 +6,8 @@
 #include <ctime>
 
 using CalendarSource = std::time_t (*)();
+// The wall clock in milliseconds since the epoch.
+using WallClockSource = std::int64_t (*)();
 using WaitFunction = void (*)(std::uint32_t milliseconds);
 
 std::time_t calendarSeconds();
@@ -21,6 +23,7 @@ constexpr std::uint32_t CALENDAR_RETRY_MS = 2;
 // The same for a calendar second and the wall clock in milliseconds since the epoch.
 std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t wallClockMs);
 
-// Passing nullptr restores the default (time() and a plain sleep).
+// Passing nullptr restores the default (time(), the system clock and a plain sleep).
 void setCalendarSource(CalendarSource source);
+void setWallClockSource(WallClockSource source);
 void setWaitFunction(WaitFunction wait);

@@ -2,6 +2,7 @@
 #include "game/CardPictures.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 
 IconSet iconSets[ICON_SET_COUNT] = {};
 SDL_Surface* digitPictures[10] = {};
@@ -46,7 +47,9 @@ void restoreCell(SDL_Rect cell)
         reportError("A blit failed.");
 }
 
-void updateRect(const SDL_Rect& rect) { SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h); }
+void updateRect(const SDL_Rect& rect) { updateScreenPart(rect.x, rect.y, rect.w, rect.h); }
+
+void showWholeScreen() { updateWholeScreen(); }
 
 void drawCard(int cellX, int cellY, int picture)
 {

@@ -2,6 +2,7 @@
 #include "game/Clock.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
@@ -38,5 +39,5 @@ void drawClock()
         if (SDL_BlitSurface(digitPictures[digits[i].digit], nullptr, screen, &place) < 0)
             reportError("A blit failed.");
     }
-    SDL_UpdateRect(screen, CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
+    updateScreenPart(CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
 }

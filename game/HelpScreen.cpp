@@ -1,5 +1,6 @@
 // The help screen: the help text, thirteen lines at a time, scrolled one line per press.
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
@@ -22,7 +23,7 @@ void drawHelpPage(int firstLine)
                   smallFont);
     for (const auto& label : helpButtons)
         drawHelpButton(label);
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    updateWholeScreen();
 }
 
 void handleHelpMotion(int x, int y)

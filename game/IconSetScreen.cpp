@@ -1,5 +1,6 @@
 // The picture-set selection screen.
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
@@ -33,7 +34,7 @@ void drawSelectionScreen()
         }
         SDL_FreeSurface(marker);
     }
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    updateWholeScreen();
 }
 
 } // namespace

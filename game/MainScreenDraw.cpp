@@ -1,5 +1,6 @@
 // Drawing the main screen: the full redraw and single labels.
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "engine/Logo.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
@@ -28,7 +29,7 @@ void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font)
     labelRect.y = static_cast<Sint16>(y);
     if (SDL_BlitSurface(rendered, nullptr, screen, &labelRect) < 0)
         reportError("A blit failed.");
-    SDL_UpdateRect(screen, labelRect.x, labelRect.y, labelRect.w, labelRect.h);
+    updateScreenPart(labelRect.x, labelRect.y, labelRect.w, labelRect.h);
     SDL_FreeSurface(rendered);
 }
 
@@ -91,5 +92,5 @@ void drawMainScreen()
         drawClock();
     if (game.congratsShown)
         drawCongratulations();
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    updateWholeScreen();
 }

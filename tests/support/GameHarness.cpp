@@ -61,6 +61,8 @@ void resetGame()
 {
     startGameInProcess();
     setEventSource(nullptr);
+    setInputWait(nullptr);
+    setWallClockSource(nullptr);
     SDL_Event discard;
     while (SDL_PollEvent(&discard)) {
     }
