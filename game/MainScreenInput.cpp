@@ -139,6 +139,7 @@ bool handleMainEvent()
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
     case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
+    case SDL_VIDEOEXPOSE: showWholeScreen(); break;
     case SDL_QUIT: quitGame(); break;
     default: break;
     }

@@ -40,6 +40,10 @@ bool handleModalCommonEvent(const SDL_Event& event)
         SDL_WM_ToggleFullScreen(screen);
         return true;
     }
+    if (event.type == SDL_VIDEOEXPOSE) {
+        showWholeScreen();
+        return true;
+    }
     return false;
 }
 

@@ -9,8 +9,8 @@ void dimScreen();
 // Copies the panel's rectangle of the background onto the screen.
 void restorePanel();
 // The events both modal screens treat alike: f toggles full screen, q and the close request
-// quit. True when the event was one of these; every other event, other keys included, is
-// left to the screen.
+// quit, an uncovered window is shown again. True when the event was one of these; every
+// other event, other keys included, is left to the screen.
 bool handleModalCommonEvent(const SDL_Event& event);
 
 // Turns a key that stands for one of the screen's buttons into a press on it.
@@ -18,7 +18,8 @@ using ModalKeyPress = void (*)(SDL_Event* event);
 
 // One step of a modal screen's loop: takes one event for the screen, handling what both
 // screens treat alike, and turns its keys into presses. False when there is nothing for the
-// screen: the queue was empty (and the screen has slept until input), or the event was f.
+// screen: the queue was empty (and the screen has slept until input), or the event was f or
+// an uncovered window.
 bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress);
 void runIconSetScreen();
 void runHelpScreen();

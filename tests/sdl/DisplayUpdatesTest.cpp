@@ -1,0 +1,186 @@
+// What reaches the display and when: an uncovered window is shown again on every screen
+// without a redraw, and the game loop sleeps no longer than to the clock's next second.
+// sdl_tests link with SDL_UpdateRect wrapped, so every update the game makes is seen here.
+#include "support/GameHarness.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Platform.h"
+#include "game/MainScreen.h"
+#include "game/ModalScreens.h"
+#include "game/model/Board.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Update {
+    Sint32 x, y;
+    Uint32 w, h;
+    bool operator==(const Update& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+std::ostream& operator<<(std::ostream& out, const Update& u)
+{
+    return out << "(" << u.x << ", " << u.y << ", " << u.w << " x " << u.h << ")";
+}
+std::vector<Update> updates;
+
+} // namespace
+
+extern "C" void __real_SDL_UpdateRect(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    updates.push_back(Update{x, y, w, h});
+    __real_SDL_UpdateRect(surface, x, y, w, h);
+}
+
+namespace {
+
+const Update WHOLE_SCREEN{0, 0, 0, 0};
+
+SDL_Event exposeEvent()
+{
+    SDL_Event event{};
+    event.type = SDL_VIDEOEXPOSE;
+    return event;
+}
+
+// A mark that any drawing of the screen would paint over: the main screen's and the modal
+// screens' (inside their panel), but not the fade's, which restores only its two cells.
+constexpr SDL_Rect MARK{330, 60, 10, 10};
+const Rgb MARK_COLOUR{255, 0, 255};
+
+ScriptStep markAndForget()
+{
+    return ScriptStep([] {
+        redrawPending = 0;
+        SDL_Rect mark = MARK;
+        SDL_FillRect(screen, &mark, SDL_MapRGB(screen->format, MARK_COLOUR.r, MARK_COLOUR.g, MARK_COLOUR.b));
+        updates.clear();
+    });
+}
+
+// The first pair of the dealt board, found once the deal is known.
+std::pair<Cell, Cell> firstPair()
+{
+    for (int a = 0; a < boardSize * boardSize; ++a)
+        for (int b = a + 1; b < boardSize * boardSize; ++b)
+            if (board[a % boardSize][a / boardSize].face == board[b % boardSize][b / boardSize].face)
+                return {Cell{a % boardSize, a / boardSize}, Cell{b % boardSize, b / boardSize}};
+    return {Cell{0, 0}, Cell{0, 0}};
+}
+
+class DisplayUpdates : public GameTest {};
+
+TEST_F(DisplayUpdates, AnUncoveredWindowIsShownAgainWholeWithoutARedrawOnEveryScreen)
+{
+    // The fade goes on restoring its two cells after each event it takes; nothing else may be
+    // updated, and the whole screen only once.
+    const std::vector<ScriptStep> expose = {
+        markAndForget(), exposeEvent(), [] {
+            ASSERT_FALSE(updates.empty());
+            EXPECT_EQ(updates.front(), WHOLE_SCREEN);
+            EXPECT_EQ(std::count(updates.begin(), updates.end(), WHOLE_SCREEN), 1);
+            EXPECT_TRUE(screenIsUniform(MARK.x, MARK.y, MARK.w, MARK.h, MARK_COLOUR))
+                << "the screen was drawn again";
+        }};
+    struct Case {
+        const char* screen;
+        std::vector<ScriptStep> before;
+        std::function<void()> body;
+    };
+    bool closed = false;
+    const std::vector<Case> cases = {
+        {"main screen", {motionEvent(400, 590)}, {}},
+        {"game running", {pressEvent(150, 440)}, {}},
+        {"fade of a found pair",
+         {pressEvent(150, 440),
+          [] {
+              const auto [a, b] = firstPair();
+              runNext({pressCell(a), pressCell(b), motionEvent(400, 590)});
+          }},
+         {}},
+        {"help screen",
+         {},
+         [&] {
+             runHelpScreen();
+             closed = true;
+         }},
+        {"selection screen",
+         {},
+         [&] {
+             runIconSetScreen();
+             closed = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        resetGame();
+        drawMainScreen();
+        std::vector<ScriptStep> steps = c.before;
+        steps.insert(steps.end(), expose.begin(), expose.end());
+        bool faded = false;
+        if (std::string(c.screen) == "fade of a found pair")
+            steps.push_back([&] { faded = game.hits == 1 && game.pairsLeft == 8; });
+        runScript(steps, c.body);
+        EXPECT_FALSE(closed) << "the expose closed the screen";
+        if (std::string(c.screen) == "fade of a found pair") {
+            EXPECT_TRUE(faded) << "the expose did not come during the fade";
+        }
+    }
+}
+
+// The timeout each sleep of the game loop asks for, and a way out of the loop.
+std::vector<std::uint32_t> inputWaits;
+struct Slept {};
+std::int64_t pinnedWallClockMs = 0;
+
+TEST_F(DisplayUpdates, TheGameLoopSleepsOnlyToTheClocksNextSecond)
+{
+    const std::int64_t secondMs = static_cast<std::int64_t>(pinnedNow) * 1000;
+    struct Case {
+        const char* when;
+        std::int64_t wallClockMs;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // when the game loop first sleeps          wall clock
+        {"as the second begins",                    secondMs},
+        {"in the middle of the second",             secondMs + 500},
+        {"late in the second",                      secondMs + 950},
+        {"a millisecond before the change",         secondMs + 999},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        resetGame();
+        pinnedWallClockMs = c.wallClockMs;
+        setWallClockSource([] { return pinnedWallClockMs; });
+        inputWaits.clear();
+        setInputWait([](std::uint32_t timeoutMs) {
+            inputWaits.push_back(timeoutMs);
+            throw Slept{};
+        });
+        push(pressEvent(150, 440));
+        try {
+            while (handleMainEvent()) {
+            }
+            ADD_FAILURE() << "the game loop never slept";
+        } catch (const Slept&) {
+        }
+        setInputWait(nullptr);
+        setWallClockSource(nullptr);
+        ASSERT_EQ(game.running, 1);
+        ASSERT_EQ(inputWaits.size(), 1u);
+        const std::int64_t toNextSecond = secondMs + 1000 - c.wallClockMs;
+        EXPECT_GE(inputWaits[0], toNextSecond) << "woke before the second changed";
+        EXPECT_LE(inputWaits[0], toNextSecond + CALENDAR_LAG_MS) << "slept past the clock's next second";
+    }
+}
+
+} // namespace
