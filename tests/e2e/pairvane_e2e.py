@@ -20,6 +20,12 @@ BACKGROUND_STRIP (a box where the main screen shows only its background).
 binary_path(), real_data_dir(), send_close_path()   the paths from the environment.
 compat_library()                sdl12-compat's libSDL-1.2.so.0 (for LD_PRELOAD), or None;
                                 COMPAT_LIBRARY_GLOB is where it is looked for.
+library_name(), on_compat()     the SDL 1.2 this run of the suite plays on: "SDL 1.2" (the
+                                classic library the game is built against) or "sdl12-compat"
+                                (preloaded), from PAIRVANE_E2E_LIBRARY; CMake registers every
+                                test file once for each.
+library_preload()               what LD_PRELOAD must hold for that library (None for the
+                                classic one); fails when sdl12-compat is asked for and missing.
 wait_until(condition, what, timeout=WAIT)   poll until condition() is true; return it, or
                                 fail naming `what`. Never a fixed sleep.
 XServer(size=(SCREEN_W, SCREEN_H))
@@ -40,8 +46,9 @@ write_fixture_tree(dest) -> dest
                                 names. Use it where a test must predict pixels exactly.
 Fixture                         the colours and sizes of that tree, and read_clock(shot)
                                 which reads the clock's number off a screenshot.
-Game(xserver, data_dir, workdir, audio="dummy", preload=None)
-                                preload: a library for LD_PRELOAD (sdl12-compat, say)
+Game(xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY)
+                                preload: a library for LD_PRELOAD; by default the run's
+                                library (library_preload()), None for the classic one
     .start(wait_drawn=True)     park the pointer off the window, start the binary with
                                 cwd = data_dir, wait for its window and (by default) for the
                                 main screen. SDL queues an event as the window opens, so the
@@ -77,10 +84,11 @@ Image helpers on PIL images and boxes (left, top, right, bottom), right/bottom e
 GameTestCase(unittest.TestCase) one X server and temporary directory per test, of the size
                                 in the class attribute screen_size (default 1024x768);
     .real_tree(missing=(), replace=None), .fixture_tree(),
-    .new_game(data_dir=None, audio="dummy", preload=None) -> Game not started (default:
-                                real tree copy);
+    .new_game(data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY) -> Game not started
+                                (default: real tree copy, the run's library);
                                 it first ends the test's previous game, one window at a time,
-    .start_game(data_dir=None, audio="dummy", preload=None) -> Game showing its main screen,
+    .start_game(data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY) -> Game showing its
+                                main screen,
     .assertEndsWithStatus1(game)
 save_main_screen(path)          screenshot of the main screen with the real data, for the
                                 README; also `python3 pairvane_e2e.py --main-screen OUT.png`
@@ -153,6 +161,35 @@ COMPAT_LIBRARY_GLOB = "/usr/lib/*/sdl12-compat/libSDL-1.2.so.0"
 def compat_library():
     found = sorted(glob.glob(COMPAT_LIBRARY_GLOB))
     return found[0] if found else None
+
+
+CLASSIC = "SDL 1.2"
+COMPAT = "sdl12-compat"
+
+
+def library_name():
+    name = os.environ.get("PAIRVANE_E2E_LIBRARY", CLASSIC)
+    if name not in (CLASSIC, COMPAT):
+        raise RuntimeError(f"PAIRVANE_E2E_LIBRARY is {name!r}, not {CLASSIC!r} or {COMPAT!r}")
+    return name
+
+
+def on_compat():
+    return library_name() == COMPAT
+
+
+def library_preload():
+    if not on_compat():
+        return None
+    found = compat_library()
+    if found is None:
+        raise RuntimeError("libsdl1.2-compat is not installed "
+                           f"(nothing matches {COMPAT_LIBRARY_GLOB})")
+    return found
+
+
+# Stands for "the library of this run" where a game's preload is not given.
+DEFAULT_LIBRARY = object()
 
 
 def _die_with_parent():
@@ -512,12 +549,12 @@ def dim(image):
 
 
 class Game:
-    def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=None):
+    def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY):
         self.x = xserver
         self.data_dir = data_dir
         self.workdir = workdir
         self.audio = audio
-        self.preload = preload
+        self.preload = library_preload() if preload is DEFAULT_LIBRARY else preload
         self.process = None
         self.window = None
         self.origin = (0, 0)
@@ -737,7 +774,7 @@ class GameTestCase(unittest.TestCase):
     def fixture_tree(self):
         return write_fixture_tree(self._new_dir("fixture"))
 
-    def new_game(self, data_dir=None, audio="dummy", preload=None):
+    def new_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY):
         """A game on data_dir (default: a fresh copy of the real tree), not started yet.
         A game this test started before is ended first: one window at a time, so a
         failed subtest does not leave its game in the way of the next."""
@@ -749,7 +786,7 @@ class GameTestCase(unittest.TestCase):
         self.addCleanup(self._game.stop)
         return self._game
 
-    def start_game(self, data_dir=None, audio="dummy", preload=None):
+    def start_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY):
         """A game started and showing its main screen."""
         return self.new_game(data_dir, audio, preload).start()
 

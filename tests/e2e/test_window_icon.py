@@ -1,6 +1,7 @@
 """The window's icon, as panels and window switchers read it: the sized icons of
-_NET_WM_ICON and the classic icon of WM_HINTS, both the game's own icon from dist/icons, on
-SDL 1.2 and on sdl12-compat."""
+_NET_WM_ICON and the classic icon of WM_HINTS, both the game's own icon from dist/icons. On
+SDL 1.2 the game puts every size there itself and the classic hint at 48 pixels; on
+sdl12-compat SDL 2 makes the sized icons from the one the game hands it."""
 
 import os
 import re
@@ -9,10 +10,12 @@ import unittest
 
 from PIL import Image
 
-from pairvane_e2e import COMPAT_LIBRARY_GLOB, GameTestCase, compat_library
+from pairvane_e2e import GameTestCase, on_compat
 
 # The sizes panels ask for; the game may carry more.
 PANEL_SIZES = {16, 32, 48}
+# The one size of the classic hint, and the one SDL 2 is handed.
+CLASSIC_ICON_SIZE = 48
 
 
 def icon_png(size):
@@ -82,12 +85,17 @@ class WindowIconTest(GameTestCase):
 
     def test_panels_find_every_size_they_ask_for(self):
         game = self.start_game()
+        # SDL 2 may replace its first window while it sets the video mode: ask again now
+        # that the game draws.
+        game.wait_window()
         icons = net_wm_icons(game)
         sizes = [width for width, height, _ in icons]
-        self.assertLessEqual(PANEL_SIZES, set(sizes), f"sizes in _NET_WM_ICON: {sizes}")
+        expected = {CLASSIC_ICON_SIZE} if on_compat() else PANEL_SIZES
+        self.assertLessEqual(expected, set(sizes), f"sizes in _NET_WM_ICON: {sizes}")
         self.assertEqual(len(sizes), len(set(sizes)), f"a size twice: {sizes}")
         self.assertIconsAreTheGames(icons)
 
+    @unittest.skipIf(on_compat(), "SDL 2 puts no classic icon hint on its windows")
     def test_classic_icon_hint_shows_the_icon_through_its_mask(self):
         game = self.start_game()
         result = subprocess.run([os.environ["PAIRVANE_READ_ICON_HINT"], str(game.window)],
@@ -96,8 +104,9 @@ class WindowIconTest(GameTestCase):
         self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
         lines = result.stdout.decode().splitlines()
         width, height = (int(v) for v in lines[0].split())
-        png = icon_png(width) if width == height else None
-        self.assertIsNotNone(png, f"{width} x {height} is no size of the game's icon")
+        self.assertEqual((width, height), (CLASSIC_ICON_SIZE, CLASSIC_ICON_SIZE),
+                         "the classic hint's size")
+        png = icon_png(width)
 
         rows = [line.split() for line in lines[1:]]
         self.assertEqual([len(row) for row in rows], [width] * height)
@@ -112,18 +121,6 @@ class WindowIconTest(GameTestCase):
                 self.assertGreater(alpha, 0, f"clear pixel {(x, y)} shown")
                 shown = tuple(int(word[i:i + 2], 16) for i in (0, 2, 4))
                 self.assertIsNone(pixel_difference(shown, png, (x, y)))
-
-    def test_on_sdl12_compat_the_window_carries_the_icon(self):
-        preload = compat_library()
-        self.assertIsNotNone(preload, "libsdl1.2-compat is not installed "
-                             f"(nothing matches {COMPAT_LIBRARY_GLOB})")
-        game = self.start_game(preload=preload)
-        # SDL 2 may replace its first window while it sets the video mode: ask again now
-        # that the game draws.
-        game.wait_window()
-        icons = net_wm_icons(game)
-        self.assertTrue(icons, "no _NET_WM_ICON on the window")
-        self.assertIconsAreTheGames(icons)
 
 
 if __name__ == "__main__":
