@@ -2,15 +2,14 @@
 burst, and during a game the clock still moves on each second with no input at all."""
 
 import ctypes
-import math
 import time
 import unittest
 
 from pairvane_e2e import Fixture, GameTestCase, max_difference, over_background
 
 VOLUME_AT = (140, 40)
-# How long after the calendar second changes the clock may still show the old number.
-CLOCK_MARGIN = 0.3
+# How long the clock is watched with no input.
+SECONDS_WATCHED = 5
 
 
 class KeysWhileIdleTest(GameTestCase):
@@ -98,26 +97,29 @@ class ClockWhileIdleTest(GameTestCase):
         game = self.start_game(self.fixture_tree())
         game.key("s")
         game.wait_shot(lambda shot: Fixture.read_clock(shot) is not None, "the clock of a new game")
-        # Each look is timed by the wall clock. A look that starts well inside a second and
-        # ends in it must show that second's number: seconds played minus the calendar
-        # second stays the same for all of them.
+        # What the window showed on the way, read from the X server every few milliseconds:
+        # each number and when it first appeared. With no input at all the clock must count
+        # on one second at a time, about a second apart. When it moves against the calendar
+        # is the game loop's deadline, checked in-process; a busy machine may show a second
+        # late, but not count wrong or stop.
         row = ClockRow(game)
         self.addCleanup(row.close)
-        offsets, seconds = set(), set()
-        end = time.time() + 4.5
-        while time.time() < end:
-            time.sleep(0.02)
-            started = time.time()
-            shown = Fixture.read_clock(row.look())
-            ended = time.time()
-            if math.floor(started) != math.floor(ended) or started - math.floor(started) < CLOCK_MARGIN:
-                continue
-            self.assertIsNotNone(shown, "the clock went blank")
-            offsets.add(shown - math.floor(started))
-            seconds.add(math.floor(started))
-        self.assertGreaterEqual(len(seconds), 3, "too few looks to follow the clock")
-        self.assertEqual(len(offsets), 1,
-                         f"the clock fell behind the calendar second by more than {CLOCK_MARGIN} s")
+        shown = []  # (number, first seen)
+        end = time.monotonic() + SECONDS_WATCHED
+        while time.monotonic() < end:
+            number = Fixture.read_clock(row.look())
+            self.assertIsNotNone(number, "the clock went blank")
+            if not shown or shown[-1][0] != number:
+                shown.append((number, time.monotonic()))
+            time.sleep(0.01)
+        numbers = [number for number, _ in shown]
+        self.assertEqual(numbers, list(range(numbers[0], numbers[0] + len(numbers))),
+                         "the clock counts on one second at a time")
+        self.assertGreaterEqual(len(numbers), SECONDS_WATCHED - 1,
+                                f"the clock showed only {numbers} in {SECONDS_WATCHED} s")
+        changes = [when for _, when in shown[1:]]
+        pace = (changes[-1] - changes[0]) / (len(changes) - 1)
+        self.assertTrue(0.7 <= pace <= 1.4, f"the clock moved on every {pace:.2f} s")
         game.key("q")
         self.assertEndsWithStatus1(game)
 

@@ -89,7 +89,8 @@ class KeyboardGameTest(test_play.PlayTest):
         shot = game.wait_shot(lambda s: self.line_ink(s, game, 0).getbbox() is not None,
                               "the congratulations panel")
         finished = time.monotonic()
-        self.check_panel(game, shot, pairs, player.turns, finished - started)
+        self.check_panel(game, shot, pairs, player.turns,
+                         (player.last_input - player.board_seen, finished - started))
         start_box = (100, 420, 300, 472)
         start_ink = test_play.ink(shot, game.background, start_box)
         self.assertLess(test_play.mismatch(start_ink, "Start", self.large_font), 0.05,

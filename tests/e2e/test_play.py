@@ -2,6 +2,7 @@
 screen, remember what it showed, and match pairs from memory. Then the congratulations
 panel is read back off the screen."""
 
+import math
 import os
 import time
 import unittest
@@ -109,6 +110,11 @@ class Player:
         self.size = size
         self.board = Board(game, size)
         self.board.remember_covers(game.wait_shot(self.board.all_alike, "the dealt board"))
+        # The game's clock started before the dealt board was seen, and still ran when the
+        # last card was sent: the two bracket a span the game surely played, however busy
+        # the machine.
+        self.board_seen = time.monotonic()
+        self.last_input = self.board_seen
         self.test.assertGreater(
             max_difference(self.board.cover[(0, 0)], self.board.gone[(0, 0)]), 60,
             "the dealt board shows covers")
@@ -127,6 +133,7 @@ class Player:
         return None
 
     def turn_first(self, cell):
+        self.last_input = time.monotonic()
         self.board.click(cell)
         face = self.board.wait_face(cell)
         self.known[cell] = face
@@ -138,6 +145,7 @@ class Player:
         turn back well within two seconds; how long both faces were seen up together is
         kept in miss_spans."""
         self.turns += 1
+        self.last_input = time.monotonic()
         click = self.game.click_nowait(*self.board.centre(second))
         clicked = time.monotonic()
         face = None
@@ -183,6 +191,7 @@ class Player:
                          if a < b and same_picture(self.known[a], self.known[b])), None)
             if pair:
                 first, second = pair
+                self.last_input = time.monotonic()
                 self.board.click(first)
                 self.board.wait_face(first)
                 self.test.assertTrue(self.turn_second(first, second),
@@ -302,7 +311,8 @@ class PlayTest(GameTestCase):
         finished = time.monotonic()
         shot = game.wait_shot(lambda s: self.line_ink(s, game, 5).getbbox() is not None,
                               "the whole congratulations panel")
-        self.check_panel(game, shot, pairs, player.turns, finished - started)
+        self.check_panel(game, shot, pairs, player.turns,
+                         (player.last_input - player.board_seen, finished - started))
 
         start_box = (100, 420, 300, 472)
         start_ink = ink(shot, game.background, start_box)
@@ -314,7 +324,8 @@ class PlayTest(GameTestCase):
         top = PANEL_LINE_YS[line]
         return ink(shot, game.background, (300, top, 780, top + LINE_HEIGHT))
 
-    def check_panel(self, game, shot, pairs, tries, seconds_played):
+    def check_panel(self, game, shot, pairs, tries, played):
+        """played: the shortest and the longest the game can have lasted, in seconds."""
         lines = [self.line_ink(shot, game, line) for line in range(6)]
         for line, text in ((0, "Congratulations!"), (1, "You completed in"), (3, "and in")):
             self.assertLess(mismatch(lines[line], text, self.medium_font), 0.05, text)
@@ -323,10 +334,11 @@ class PlayTest(GameTestCase):
         self.assertEqual(len(seconds_words), 2, "a number and 'seconds'")
         self.assertLess(mismatch(seconds_words[1], "seconds", self.medium_font), 0.05)
         seconds = read_number(seconds_words[0], self.medium_font, range(0, 1000))
-        # The clock counts calendar seconds, so it may run up to a second ahead of the test's
-        # own timing, which brackets the game from a little before the deal to a little after
-        # the end.
-        self.assertIn(seconds, range(max(0, int(seconds_played) - 2), int(seconds_played) + 3))
+        # The clock counts calendar seconds: over a span of t seconds it counts more than
+        # t - 1 and less than t + 1. A busy machine only widens the bracket.
+        shortest, longest = played
+        self.assertIn(seconds, range(max(0, math.floor(shortest)), math.ceil(longest) + 1),
+                      f"the game lasted between {shortest:.1f} and {longest:.1f} s")
 
         tries_words = words(lines[4])
         self.assertEqual(len(tries_words), 2, "a number and 'trys'")
