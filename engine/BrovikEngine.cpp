@@ -153,7 +153,9 @@ int engineInit()
 {
     progress("Initiating SDL...\n");
     preferPlainRenderer();
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    // The classic library starts without sound when the audio driver fails, and the mixer
+    // then says so; SDL 2 under sdl12-compat refuses to start at all. Video alone decides.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
