@@ -90,6 +90,12 @@ GameTestCase(unittest.TestCase) one X server and temporary directory per test, o
     .start_game(data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY) -> Game showing its
                                 main screen,
     .assertEndsWithStatus1(game)
+    .start_window_manager()     openbox on the test's display, for the checks that need one
+                                (sdl12-compat brings a full-screen window back only under one)
+full_screen_and_back(test, game)
+                                f, and the picture fills the screen (centred on SDL 1.2,
+                                stretched on sdl12-compat); f again, and the window is back as
+                                it was. The game must be idle on any screen.
 save_main_screen(path)          screenshot of the main screen with the real data, for the
                                 README; also `python3 pairvane_e2e.py --main-screen OUT.png`
                                 and the CMake target main_screenshot, which writes
@@ -100,6 +106,7 @@ import ctypes
 import glob
 import io
 import os
+import re
 import select
 import shutil
 import signal
@@ -531,6 +538,12 @@ def has_colour_near(shot, box, colour, tolerance=8):
     return both.getbbox() is not None
 
 
+def mean_difference(a, b):
+    """The mean difference of two images of one size over all pixels and channels."""
+    histogram = ImageChops.difference(a, b).histogram()
+    return sum(i % 256 * count for i, count in enumerate(histogram)) / max(1, sum(histogram))
+
+
 def over_background(background, picture, at):
     """The background with picture alpha-blended onto it at `at` (x, y)."""
     result = background.convert("RGBA")
@@ -606,15 +619,13 @@ class Game:
                                check=False)
             return found.split()[0] if found.split() else None
         self.window = int(wait_until(find, "the game's window"))
-        geometry = self.x.run("xdotool", "getwindowgeometry", str(self.window))
-        for line in geometry.splitlines():
-            words = line.split()
-            if words and words[0] == "Position:":
-                x, y = words[1].split(",")
-                self.origin = (int(x), int(y))
-            if words and words[0] == "Geometry:":
-                width, height = words[1].split("x")
-                self.size = (int(width), int(height))
+        # xwininfo, not xdotool: under a window manager xdotool reports a framed window's
+        # place off by its frame.
+        info = self.x.run("xwininfo", "-id", str(self.window))
+        found = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info,
+                                re.MULTILINE))
+        self.origin = (int(found["Absolute upper-left X"]), int(found["Absolute upper-left Y"]))
+        self.size = (int(found["Width"]), int(found["Height"]))
         return self.window
 
     def running(self):
@@ -792,6 +803,40 @@ class GameTestCase(unittest.TestCase):
 
     def assertEndsWithStatus1(self, game):
         self.assertEqual(game.wait_exit(), 1, "exit status; stderr: " + game.stderr_text())
+
+    def start_window_manager(self):
+        manager = subprocess.Popen(["openbox"], env=self.x.env(), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   preexec_fn=_die_with_parent)
+
+        def stop():
+            manager.terminate()
+            manager.wait()
+        self.addCleanup(stop)
+        # A window manager announces itself on the root window once it manages the screen.
+        wait_until(lambda: manager.poll() is not None or "window id" in self.x.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), "the window manager")
+        if manager.poll() is not None:
+            raise AssertionError("openbox did not start")
+
+
+def full_screen_and_back(test, game):
+    windowed = game.shot()
+    screen_w, screen_h = game.x.size
+    game.key("f")
+    if on_compat():
+        # SDL 2 stretches the picture over the whole screen, smoothing it on the way.
+        def full(screen):
+            return mean_difference(screen.resize(windowed.size), windowed) <= 4
+    else:
+        # With no other mode to switch to, the picture sits centred on the screen.
+        left, top = (screen_w - WINDOW_W) // 2, (screen_h - WINDOW_H) // 2
+
+        def full(screen):
+            return crop_equal(screen.crop((left, top, left + WINDOW_W, top + WINDOW_H)), windowed)
+    game.wait_shot(full, "the picture over the whole screen", whole_screen=True)
+    game.key("f")
+    game.wait_shot(lambda shot: crop_equal(shot, windowed), "the window back as it was")
 
 
 # ---------------------------------------------------------------------------------------

@@ -3,9 +3,9 @@ full screen and the Quit button."""
 
 import unittest
 
-from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, SCREEN_H, SCREEN_W, WINDOW_H,
-                          WINDOW_W, GameTestCase, crop_equal, equal_outside, has_colour_near,
-                          max_difference, over_background)
+from pairvane_e2e import (HOVER_COLOUR, NORMAL_COLOUR, WINDOW_H, WINDOW_W, GameTestCase, crop_equal,
+                          equal_outside, full_screen_and_back, has_colour_near, max_difference,
+                          on_compat, over_background)
 
 HELP_LABEL_BOX = (321, 540, 421, 590)  # "Help" is drawn at (321, 540) in the 32-point font
 OVER_HELP = (360, 555)
@@ -100,17 +100,10 @@ class LogoTest(GameTestCase):
 
 class FullScreenTest(GameTestCase):
     def test_f_goes_full_screen_and_back_and_the_game_still_answers(self):
+        if on_compat():
+            self.start_window_manager()
         game = self.start_game()
-        windowed = game.shot()
-        # With nothing to switch the video mode to, the picture sits centred on the screen.
-        left, top = (SCREEN_W - WINDOW_W) // 2, (SCREEN_H - WINDOW_H) // 2
-        centred = (left, top, left + WINDOW_W, top + WINDOW_H)
-
-        game.key("f")
-        game.wait_shot(lambda screen: crop_equal(screen.crop(centred), windowed),
-                       "the main screen in the middle of the full screen", whole_screen=True)
-        game.key("f")
-        game.wait_shot(lambda shot: crop_equal(shot, windowed), "the window back at its place")
+        full_screen_and_back(self, game)
 
         game.key("v")
         medium, box = volume_view(game, 1)

@@ -7,8 +7,8 @@ import unittest
 from PIL import ImageChops
 
 from pairvane_e2e import (HOVER_COLOUR, WINDOW_H, WINDOW_W, Fixture, GameTestCase,
-                          crop_equal, dim, equal_outside, has_colour_near,
-                          max_difference)
+                          crop_equal, dim, equal_outside, full_screen_and_back,
+                          has_colour_near, max_difference, on_compat)
 
 PANEL = (318, 42, 758, 482)
 # Everything around the panel, which stays dimmed while a modal screen is open.
@@ -109,6 +109,34 @@ class SelectionScreenTest(GameTestCase):
     def markers(game, shot):
         """The sets whose row has the "Selected" marker beside it."""
         return [k for k in range(3) if not crop_equal(shot, game.background, marker_box(k))]
+
+
+class FullScreenOnModalScreensTest(GameTestCase):
+    def test_f_goes_full_screen_and_back_and_the_screen_still_answers_keys(self):
+        def marker_on(k):
+            return lambda game, before, shot: SelectionScreenTest.markers(game, shot) == [k]
+
+        def scrolled(game, before, shot):
+            return not crop_equal(shot, before, line_box(0))
+        # screen, its key, a key it answers, and how the answer shows
+        cases = [("selection", "e", "3", marker_on(2)),
+                 ("help", "h", "Right", scrolled)]
+        if on_compat():
+            self.start_window_manager()
+        for name, open_key, answered_key, answered in cases:
+            with self.subTest(name):
+                game = self.start_game()
+                main_screen = game.shot()
+                game.key(open_key)
+                game.wait_dimmed()
+                full_screen_and_back(self, game)
+                before = game.shot()
+                game.key(answered_key)
+                game.wait_shot(lambda shot: answered(game, before, shot),
+                               f"the {name} screen answering {answered_key} after full screen")
+                game.key("Escape")
+                game.wait_shot(lambda shot: crop_equal(shot, main_screen),
+                               "the main screen after Escape")
 
 
 class HelpScreenTest(GameTestCase):

@@ -6,7 +6,7 @@ import os
 import re
 import unittest
 
-from pairvane_e2e import (GameTestCase, crop_equal, over_background, max_difference,
+from pairvane_e2e import (GameTestCase, on_compat, crop_equal, over_background, max_difference,
                           wait_until)
 
 PROGRESS_LINES = [
@@ -25,8 +25,11 @@ class WindowTest(GameTestCase):
         game = self.start_game()
         properties = self.x.run("xprop", "-id", str(game.window), "WM_NAME", "WM_ICON_NAME")
         names = dict(re.findall(r'^(WM_\w+)\(\w+\) = "(.*)"$', properties, re.MULTILINE))
-        self.assertEqual(names, {"WM_NAME": "Pairvane 1.1", "WM_ICON_NAME": "Pairvane 1.1"},
-                         properties)
+        expected = {"WM_NAME": "Pairvane 1.1", "WM_ICON_NAME": "Pairvane 1.1"}
+        if on_compat():
+            # SDL 2 takes the caption only; window managers name the icon by the window.
+            del expected["WM_ICON_NAME"]
+        self.assertEqual(names, expected, properties)
 
     def test_each_way_out_ends_with_status_1_after_the_three_progress_lines(self):
         ways_out = [
@@ -78,8 +81,10 @@ class DataProblemsTest(GameTestCase):
         game.move(360, 555)  # over Help: the click sound has nowhere to play
         game.key("q")
         self.assertEndsWithStatus1(game)
-        self.assertEqual(game.stderr_lines(),
-                         ["Could not initialize SDL_Mixer: No available audio device."])
+        # The reason is the library's own words.
+        reason = ("Audio target 'nosuchaudio' not available" if on_compat()
+                  else "No available audio device")
+        self.assertEqual(game.stderr_lines(), [f"Could not initialize SDL_Mixer: {reason}."])
         self.assertEqual(game.stdout_lines(), PROGRESS_LINES)
 
 
