@@ -134,6 +134,8 @@ class LauncherChoiceTest(unittest.TestCase):
              "classic+compat", c(1), [bad_scale("--scale", "5")]),
             ("option without a value", ["--scale"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "")]),
+            ("option followed by an option", ["--scale", "-x", "2"], {}, "classic+compat",
+             c(1, arguments=["-x", "2"]), [bad_scale("--scale", "")]),
             ("option 2.0", ["--scale=2.0"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "2.0")]),
             ("PAIRVANE_SCALE x", [], {"PAIRVANE_SCALE": "x", "GDK_SCALE": "2"},
@@ -177,7 +179,8 @@ class LauncherChoiceTest(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
 
     def test_help_is_one_screen_on_the_bigger_window_and_the_data(self):
-        for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"]):
+        for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"], ["--scale", "--help"],
+                          ["--scale", "-h"]):
             with self.subTest(" ".join(arguments)):
                 result = self.launch(arguments, {})
                 self.assertEqual(result.returncode, 0, result.stderr)
