@@ -152,6 +152,8 @@ class StagedInstallTest(unittest.TestCase):
                          % (re.escape(PREFIX), re.escape(BINARY)))
         entry = desktop_entry_keys(self.path(DESKTOP_ENTRY))
         self.assertEqual(exec_arguments(entry["Exec"]), [f"{PREFIX}/{LAUNCHER}"])
+        # Unquoted where nothing needs quotes: lintian then checks that the package ships it.
+        self.assertEqual(entry["Exec"], f"{PREFIX}/{LAUNCHER}")
         self.assertEqual(entry["TryExec"], f"{PREFIX}/{LAUNCHER}")
 
         # Neither the staging directory nor the build tree may show up in what is installed.
@@ -232,7 +234,7 @@ class MenuEntryTest(unittest.TestCase):
 
     def test_exec_names_the_launcher_under_any_prefix(self):
         with tempfile.TemporaryDirectory(prefix="pairvane-menu-") as tmp:
-            for name in ("games prefix", "(games) & 100% #1 ~'s"):
+            for name in ("games prefix", "(games) & 100% #1 ~'s", "100%"):
                 with self.subTest(name):
                     prefix = install(os.path.join(tmp, name))
                     path = os.path.join(prefix, DESKTOP_ENTRY)
