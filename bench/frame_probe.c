@@ -32,13 +32,16 @@ static int ignoreErrors(Display* d, XErrorEvent* e)
     return 0;
 }
 
+/* The game's window once it is on the screen. Only a viewable one counts: on sdl12-compat a
+ * window of the same name comes and goes before the one the game plays in is mapped. */
 static Window findGame(Display* d, Window w)
 {
     char* name = NULL;
     if (XFetchName(d, w, &name) && name) {
         int match = strcmp(name, "Pairvane 1.1") == 0;
         XFree(name);
-        if (match)
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
             return w;
     }
     Window root, parent, *children = NULL;
@@ -83,26 +86,27 @@ int main(int argc, char** argv)
 
     double mapped = -1, frame = -1;
     Window game = 0;
+    long seen[3] = {-1, -1, -1};
     while (nowMs() - start < timeout && frame < 0) {
         if (!game) {
             game = findGame(d, DefaultRootWindow(d));
+            if (game) {
+                mapped = nowMs() - start;
+                XWarpPointer(d, None, game, 0, 0, 0, 0, 30, 30);
+                XFlush(d);
+            }
         } else {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(d, game, &a) && a.map_state == IsViewable) {
-                if (mapped < 0) {
-                    mapped = nowMs() - start;
-                    XWarpPointer(d, None, game, 0, 0, 0, 0, 30, 30);
-                    XFlush(d);
-                }
-                XImage* img = XGetImage(d, game, x, y, 1, 1, AllPlanes, ZPixmap);
-                if (img) {
-                    unsigned long p = XGetPixel(img, 0, 0);
-                    unsigned long r = (p & img->red_mask) >> 16, g = (p & img->green_mask) >> 8,
-                                  b = p & img->blue_mask;
-                    if (r == want[0] && g == want[1] && b == want[2])
-                        frame = nowMs() - start;
-                    XDestroyImage(img);
-                }
+            XImage* img = XGetImage(d, game, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (img) {
+                unsigned long p = XGetPixel(img, 0, 0);
+                unsigned long r = (p & img->red_mask) >> 16, g = (p & img->green_mask) >> 8,
+                              b = p & img->blue_mask;
+                seen[0] = (long)r;
+                seen[1] = (long)g;
+                seen[2] = (long)b;
+                if (r == want[0] && g == want[1] && b == want[2])
+                    frame = nowMs() - start;
+                XDestroyImage(img);
             }
         }
         usleep(500);
@@ -111,7 +115,11 @@ int main(int argc, char** argv)
     waitpid(child, NULL, 0);
     XCloseDisplay(d);
     if (frame < 0) {
-        fprintf(stderr, "frame_probe: no frame within %.0f ms\n", timeout);
+        if (!game)
+            fprintf(stderr, "frame_probe: no window within %.0f ms\n", timeout);
+        else
+            fprintf(stderr, "frame_probe: no frame within %.0f ms (the pixel showed %ld %ld %ld)\n", timeout,
+                    seen[0], seen[1], seen[2]);
         return 1;
     }
     printf("%.1f %.1f\n", mapped, frame);

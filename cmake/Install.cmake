@@ -43,6 +43,16 @@ pairvane_full_path(PAIRVANE_BINARY_PATH "@PAIRVANE_INSTALL_GAMELIBDIR@/pairvane"
 pairvane_full_path(PAIRVANE_GAMES_PATH "@PAIRVANE_INSTALL_GAMESDIR@")
 pairvane_full_path(PAIRVANE_APPLICATIONS_PATH "@CMAKE_INSTALL_DATAROOTDIR@/applications")
 set(PAIRVANE_LAUNCHER_PATH "${PAIRVANE_GAMES_PATH}/pairvane")
+# The menu entry's Exec is a command line, not a path: a percent sign is doubled, as a lone
+# one starts a field code, and a launcher path with a space, a parenthesis or another of the
+# characters a command line reserves goes in double quotes, so that it stays one argument.
+# Within the quotes only a quote, a dollar, a backquote and a backslash would need a
+# backslash of their own, and the paths cannot hold them. A plain path stays unquoted, where
+# lintian still checks that the package ships it.
+string(REPLACE "%" "%%" PAIRVANE_LAUNCHER_EXEC "${PAIRVANE_LAUNCHER_PATH}")
+if(PAIRVANE_LAUNCHER_EXEC MATCHES "[ \t\n'<>~|&;*?#()]")
+  set(PAIRVANE_LAUNCHER_EXEC "\"${PAIRVANE_LAUNCHER_EXEC}\"")
+endif()
 
 string(MD5 scratch "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(scratch "@PAIRVANE_DIST_BINARY_DIR@/install-${scratch}")

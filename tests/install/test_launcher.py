@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from installed_game import launcher_environment
-from installed_tree import DATA_DIR, LAUNCHER, install
+from installed_tree import BINARY, DATA_DIR, LAUNCHER, build_dir, install, source_dir
 
 CLASSIC = b"\x7fELF Simple DirectMedia Layer 1.2.15\n"
 COMPAT = b"\x7fELF sdl12-compat 1.2.60 SDL12COMPAT_WINDOW_SCALING\n"
@@ -81,7 +81,7 @@ class LauncherChoiceTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def launch(self, arguments, settings, trace=None):
+    def launch(self, arguments, settings, trace=None, launcher=None):
         env = launcher_environment(os.environ, settings)
         env.pop("DISPLAY", None)  # a game started by mistake fails instead of showing up
         if trace is not None:
@@ -90,17 +90,21 @@ class LauncherChoiceTest(unittest.TestCase):
                 f.write("".join(line + "\n" for line in self.traces[trace]))
             env["PAIRVANE_LAUNCHER_DRY_RUN"] = "1"
             env["PAIRVANE_LAUNCHER_LINKER_TRACE"] = trace_file
-        return subprocess.run([os.path.join(self.prefix, LAUNCHER)] + arguments, cwd=self.tmp,
+        launcher = launcher or [os.path.join(self.prefix, LAUNCHER)]
+        return subprocess.run(launcher + arguments, cwd=self.tmp,
                               env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=30)
 
-    def chosen(self, scale, library=None, preload=None, arguments=()):
-        """What a dry run prints: library and preload are paths below the stand-in tree."""
+    def chosen(self, scale, library=None, preload=None, arguments=(), started=None):
+        """What a dry run prints: library and preload are paths below the stand-in tree;
+        started is the directory and the binary, the installed ones unless given."""
         lines = [f"scale={scale}", "library=" + (f"{self.libs}/{library}" if library else "")]
         if preload:
             lines.append(f"LD_PRELOAD={self.libs}/{preload}")
         if scale != 1:
             lines += [f"SDL12COMPAT_WINDOW_SCALING={scale}", "SDL12COMPAT_SCALE_METHOD=nearest"]
+        directory, binary = started or (f"{self.prefix}/{DATA_DIR}", f"{self.prefix}/{BINARY}")
+        lines += [f"directory={directory}", f"binary={binary}"]
         return lines + [f"argument={a}" for a in arguments]
 
     def test_dry_run_prints_the_scale_and_library_chosen(self):
@@ -134,6 +138,8 @@ class LauncherChoiceTest(unittest.TestCase):
              "classic+compat", c(1), [bad_scale("--scale", "5")]),
             ("option without a value", ["--scale"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "")]),
+            ("option followed by an option", ["--scale", "-x", "2"], {}, "classic+compat",
+             c(1, arguments=["-x", "2"]), [bad_scale("--scale", "")]),
             ("option 2.0", ["--scale=2.0"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "2.0")]),
             ("PAIRVANE_SCALE x", [], {"PAIRVANE_SCALE": "x", "GDK_SCALE": "2"},
@@ -169,6 +175,20 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertEqual(result.stderr.decode().splitlines(), stderr)
                 self.assertFalse(os.path.exists(injected), "a value ran as a command")
 
+    def test_checkout_launcher_starts_the_build_in_the_sources_data(self):
+        # tools/run-game starts the game through it, with sh: it is not executable.
+        checkout = ["sh", os.path.join(build_dir(), "dist", "pairvane-checkout")]
+        started = (os.path.join(source_dir(), "data"), os.path.join(build_dir(), "pairvane"))
+        beside = "multiarch/sdl12-compat/libSDL-1.2.so.0"
+        cases = [(["--scale", "2", "-x"], self.chosen(2, beside, beside, ["-x"], started)),
+                 (["-x"], self.chosen(1, arguments=["-x"], started=started))]
+        for arguments, printed in cases:
+            with self.subTest(" ".join(arguments)):
+                result = self.launch(arguments, {}, "classic+compat", launcher=checkout)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.decode().splitlines(), printed)
+                self.assertEqual(result.stderr, b"")
+
     def test_own_ld_preload_stays_after_sdl12_compat(self):
         own = loaded_library("libc.so")
         result = self.launch(["--scale", "2"], {"LD_PRELOAD": own}, "classic+compat")
@@ -177,7 +197,8 @@ class LauncherChoiceTest(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
 
     def test_help_is_one_screen_on_the_bigger_window_and_the_data(self):
-        for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"]):
+        for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"], ["--scale", "--help"],
+                          ["--scale", "-h"]):
             with self.subTest(" ".join(arguments)):
                 result = self.launch(arguments, {})
                 self.assertEqual(result.returncode, 0, result.stderr)

@@ -15,6 +15,7 @@ import xml.etree.ElementTree as ElementTree
 
 from PIL import Image
 
+from installed_game import launcher_environment
 from installed_tree import (BINARY, DATA_DIR, DATA_SUBDIRS, DESKTOP_ENTRY, DOC_DIR,
                             ICON_SIZES, LAUNCHER, MANUAL, METAINFO, build_dir, install,
                             project_version, read_text, relative_files, source_dir)
@@ -29,6 +30,53 @@ def desktop_entry_keys(path):
             key, value = line.split("=", 1)
             keys[key] = value
     return keys
+
+
+# Characters that end or change an unquoted argument of Exec.
+EXEC_RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
+
+
+def exec_arguments(value):
+    """The command line of a desktop entry's Exec value, split as a launcher of menu entries
+    does: string escapes first, then arguments at spaces, an argument in double quotes
+    whole, with a backslash before a quote, backquote, dollar or backslash in it; then %% is
+    a percent sign. A reserved character outside quotes, or a lone %, is an error."""
+    value = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(
+        m.group(1), m.group(1)), value)
+    arguments, i = [], 0
+    while i < len(value):
+        if value[i] == " ":
+            i += 1
+            continue
+        argument = ""
+        if value[i] == '"':
+            i += 1
+            while True:
+                if i == len(value):
+                    raise AssertionError(f"unterminated quote in {value!r}")
+                if value[i] == "\\" and i + 1 < len(value) and value[i + 1] in '"`$\\':
+                    argument += value[i + 1]
+                    i += 2
+                elif value[i] == '"':
+                    i += 1
+                    break
+                elif value[i] in '`$\\':
+                    raise AssertionError(f"{value[i]!r} unescaped inside quotes in {value!r}")
+                else:
+                    argument += value[i]
+                    i += 1
+            if i < len(value) and value[i] != " ":
+                raise AssertionError(f"a quoted argument runs on in {value!r}")
+        else:
+            while i < len(value) and value[i] != " ":
+                if value[i] in EXEC_RESERVED:
+                    raise AssertionError(f"{value[i]!r} outside quotes in {value!r}")
+                argument += value[i]
+                i += 1
+        if "%" in argument.replace("%%", ""):
+            raise AssertionError(f"a field code or a lone % in {value!r}")
+        arguments.append(argument.replace("%%", "%"))
+    return arguments
 
 
 def is_elf(path):
@@ -103,6 +151,8 @@ class StagedInstallTest(unittest.TestCase):
         self.assertRegex(launcher, r'(?m)^exec "%s/%s" "\$@"$'
                          % (re.escape(PREFIX), re.escape(BINARY)))
         entry = desktop_entry_keys(self.path(DESKTOP_ENTRY))
+        self.assertEqual(exec_arguments(entry["Exec"]), [f"{PREFIX}/{LAUNCHER}"])
+        # Unquoted where nothing needs quotes: lintian then checks that the package ships it.
         self.assertEqual(entry["Exec"], f"{PREFIX}/{LAUNCHER}")
         self.assertEqual(entry["TryExec"], f"{PREFIX}/{LAUNCHER}")
 
@@ -176,6 +226,33 @@ class StagedInstallTest(unittest.TestCase):
                 with Image.open(icon) as picture:
                     self.assertEqual(picture.size, (size, size))
                     self.assertEqual(picture.mode, "RGBA")
+
+
+class MenuEntryTest(unittest.TestCase):
+    """The menu entry of an install whose prefix holds a space and the other characters that
+    a command line in a desktop entry must quote or escape: it still names the launcher."""
+
+    def test_exec_names_the_launcher_under_any_prefix(self):
+        with tempfile.TemporaryDirectory(prefix="pairvane-menu-") as tmp:
+            for name in ("games prefix", "(games) & 100% #1 ~'s", "100%"):
+                with self.subTest(name):
+                    prefix = install(os.path.join(tmp, name))
+                    path = os.path.join(prefix, DESKTOP_ENTRY)
+                    entry = desktop_entry_keys(path)
+                    launcher = os.path.join(prefix, LAUNCHER)
+                    self.assertEqual(exec_arguments(entry["Exec"]), [launcher])
+                    self.assertEqual(entry["TryExec"], launcher)
+                    check = subprocess.run(["desktop-file-validate", path],
+                                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                    self.assertEqual(check.stdout.decode(errors="replace"), "")
+                    self.assertEqual(check.returncode, 0)
+                    # What a menu runs starts: the launcher answers in a dry run.
+                    started = subprocess.run(
+                        exec_arguments(entry["Exec"]), cwd=tmp, stdin=subprocess.DEVNULL,
+                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30,
+                        env=launcher_environment(os.environ, {"PAIRVANE_LAUNCHER_DRY_RUN": "1"}))
+                    self.assertEqual(started.returncode, 0, started.stderr)
+                    self.assertEqual(started.stdout.decode().splitlines()[0], "scale=1")
 
 
 if __name__ == "__main__":
