@@ -10,6 +10,9 @@
 
 void clockTick()
 {
+    // A finished game keeps the seconds its panel and its record show.
+    if (game.running == 0)
+        return;
     std::time_t elapsed = calendarSeconds() - game.startTime;
     // The calendar can be set back while a game runs; the clock then waits at zero.
     if (elapsed < 0)

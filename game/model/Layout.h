@@ -89,6 +89,8 @@ int panelLineX(int renderedWidth);
 int panelLineY(int line);
 // Writes line `line` (0..5) into `buffer`.
 void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize);
+// The seventh line, under the six: "New best!" or the record of the board and set.
+constexpr int PANEL_BEST_LINE_Y = 350;
 
 // Clock.
 constexpr int CLOCK_REGION_X = 400;

@@ -10,6 +10,7 @@
 #include "game/Entry.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/Records.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,8 @@ void recordWait(std::uint32_t ms)
 
 } // namespace
 
+std::string recordsStateHome() { return fixtureTree().path("state"); }
+
 const FixtureTree& fixtureTree()
 {
     if (!tree)
@@ -49,6 +52,8 @@ void startGameInProcess()
         return;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Completed games write their records here, never into the home of whoever runs the tests.
+    setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
     if (chdir(fixtureTree().root().c_str()) != 0)
         std::abort();
     setCalendarSource(pinnedCalendar);
@@ -82,6 +87,10 @@ void resetGame()
     redrawPending = 1;
     logoShown = 0;
     clearKeyboardFocus();
+    congratsBestLine.clear();
+    setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
+    removeTree(recordsStateHome());
+    forgetRunRecords();
 
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");

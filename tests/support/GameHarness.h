@@ -19,9 +19,11 @@
 // Safe to call more than once.
 void startGameInProcess();
 const FixtureTree& fixtureTree();
+// XDG_STATE_HOME of the game in this process: inside the fixture tree, emptied by resetGame.
+std::string recordsStateHome();
 
 // Puts every global of the engine and the game back to its start-up value, empties the
-// event queue, pins the calendar and makes waits instant.
+// event queue, pins the calendar, makes waits instant and starts with no records.
 void resetGame();
 
 // The calendar second the game sees, and the waits it asked for (in milliseconds).
