@@ -10,8 +10,8 @@
 
 void clockTick()
 {
-    // A finished game keeps the seconds its panel and its record show.
-    if (game.running == 0)
+    // A finished game keeps the seconds its panel and its record show; a paused one stands.
+    if (game.running == 0 || game.paused)
         return;
     std::time_t elapsed = calendarSeconds() - game.startTime;
     // The calendar can be set back while a game runs; the clock then waits at zero.

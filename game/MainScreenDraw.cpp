@@ -78,6 +78,11 @@ void drawCongratulations()
         drawPanelLine(congratsBestLine.c_str(), PANEL_BEST_LINE_Y);
 }
 
+void drawPausePanel()
+{
+    for (const PanelLine& line : pauseLines)
+        drawPanelLine(line.text, line.y);
+}
 
 } // namespace
 
@@ -87,8 +92,11 @@ void drawMainScreen()
     if (SDL_BlitSurface(background, nullptr, screen, nullptr) < 0)
         reportError("A blit failed.");
     drawVolumeIcon();
-    drawBoard();
-    drawKeyboardFocus();
+    // A paused board hides under its panel, so the pause cannot be used to study it.
+    if (!game.paused) {
+        drawBoard();
+        drawKeyboardFocus();
+    }
 
     const bool running = game.running != 0;
     for (const auto& entry : mainScreen) {
@@ -102,5 +110,7 @@ void drawMainScreen()
         drawClock();
     if (game.congratsShown)
         drawCongratulations();
+    if (game.paused)
+        drawPausePanel();
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }

@@ -106,6 +106,7 @@ void completeGame()
     // stopped game counts for nothing.
     const bool played = game.running == 1;
     game.running = 0;
+    game.pauseAsked = 0;
     redrawPending = 1;
     game.congratsShown = 1;
     congratsBestLine.clear();
