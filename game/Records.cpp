@@ -24,13 +24,17 @@ constexpr const char* LOCK_NAME = "records.lock";
 constexpr const char* DAMAGED_NAME = "records.damaged";
 // Another game writes its records in a few milliseconds; one that holds the lock this long
 // has hung, and the finished game must not hang with it.
-constexpr int LOCK_ATTEMPTS = 50;
-constexpr auto LOCK_RETRY = std::chrono::milliseconds(100);
+constexpr int LOCK_ATTEMPTS = 500;
+constexpr auto LOCK_RETRY = std::chrono::milliseconds(10);
 
 // Records of this run that could not be written yet: every later write takes them along.
 std::vector<Record> keptBack;
 bool writeProblemSaid = false;
 std::set<std::string> problemsSaid;
+// The damaged file last said: a file that stays damaged because it cannot be written is said
+// once, a file damaged anew is said again.
+std::string damageSaid;
+bool anyDamageSaid = false;
 RecordsWriteHook writeHook = nullptr;
 
 // A path from the environment as one line of a message.
@@ -185,9 +189,14 @@ FileState readRecordsFile(int folder, const std::string& path)
     state.parsed = parseRecords(state.bytes);
     if (state.parsed.firstBadLine != 0) {
         state.damaged = true;
-        sayOnce("Records file " + shown(path) + " is damaged at line " +
-                std::to_string(state.parsed.firstBadLine) + ": " + state.parsed.problem +
-                "; the lines that read well are kept.");
+        if (anyDamageSaid && damageSaid == state.bytes)
+            return state;
+        anyDamageSaid = true;
+        damageSaid = state.bytes;
+        const std::string message = "Records file " + shown(path) + " is damaged at line " +
+                                    std::to_string(state.parsed.firstBadLine) + ": " + state.parsed.problem +
+                                    "; the lines that read well are kept.";
+        reportError("%s", message.c_str());
     }
     return state;
 }
@@ -386,6 +395,8 @@ void forgetRunRecords()
     keptBack.clear();
     writeProblemSaid = false;
     problemsSaid.clear();
+    damageSaid.clear();
+    anyDamageSaid = false;
 }
 
 void setRecordsWriteHook(RecordsWriteHook hook) { writeHook = hook; }
