@@ -64,7 +64,7 @@ void sayWriteProblem(const std::string& message)
 
 std::string stateHome()
 {
-    // The base directory specification ignores a relative XDG_STATE_HOME.
+    // XDG's base directories ignore a relative XDG_STATE_HOME.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/')
         return state;
@@ -80,7 +80,7 @@ std::string recordsFolder()
     return home.empty() ? std::string() : home + "/pairvane";
 }
 
-// mkdir -p, each new folder private to the player as the specification asks.
+// mkdir -p, each new folder private to the player (0700), as XDG's base directories ask.
 bool makeFolders(const std::string& path)
 {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -295,6 +295,11 @@ RecordOutcome keepGameRecord(int boardSize, const std::string& pictureSet, int s
     game.seconds = seconds < 0 ? 0 : seconds;
     game.tries = tries;
 
+    // Only what a line of the file can hold is written: a game of another size or with fewer
+    // tries than pairs was never played to its end.
+    const bool recordable = (boardSize == 2 || boardSize == 4 || boardSize == 6) &&
+                            tries >= pairsFor(boardSize) && isValidSetName(pictureSet);
+
     // What the panel shows comes from the file as read and this run's records, whether or
     // not the write below succeeds.
     std::vector<Record> records;
@@ -306,7 +311,7 @@ RecordOutcome keepGameRecord(int boardSize, const std::string& pictureSet, int s
         outcome.best = *findRecord(records, boardSize, pictureSet);
         if (written)
             keptBack.clear();
-        else
+        else if (recordable)
             mergeRecord(keptBack, game);
         return outcome;
     };
@@ -322,6 +327,8 @@ RecordOutcome keepGameRecord(int boardSize, const std::string& pictureSet, int s
                         "\": its name cannot stand in the records file.");
         return settle(false);
     }
+    if (!recordable)
+        return settle(false);
     auto cannotWrite = [&](const std::string& why) {
         sayWriteProblem("Cannot write the records file " + shown(path) + ": " + why +
                         "; the game plays on and keeps this run's records until it can.");
