@@ -120,6 +120,19 @@ TEST_F(Records, EachWriteReadsTheFileAfresh)
     EXPECT_FALSE(keep(4, "food", 31, 21).outcome.newBest) << "the other game's 30 s count";
 }
 
+TEST_F(Records, WhatNoLineCanHoldIsNeverWritten)
+{
+    keep(4, "food", 40, 20);
+    const std::string before = readFile(recordsPath());
+    EXPECT_TRUE(keep(4, "food", 10, 3).errors.empty()) << "fewer tries than pairs: no game played to its end";
+    const Kept badName = keep(4, "tab\tin the name", 10, 9);
+    EXPECT_EQ(badName.errors.size(), 1u);
+    EXPECT_EQ(readFile(recordsPath()), before);
+    // Nothing of them is kept back for the next write either.
+    keep(2, "food", 5, 2);
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 5 2 food\n4x4 40 20 food\n");
+}
+
 struct Damage {
     const char* what;
     std::string bytes;
