@@ -229,6 +229,18 @@ TEST_F(Pause, MinimisingPausesAndComingBackStaysPaused)
                })});
 }
 
+TEST_F(Pause, MinimisedOverAModalScreenItPausesWhenTheScreenCloses)
+{
+    runScript({pressStartStop(), keyEvent(SDLK_h), minimise(), action([] {
+                   EXPECT_EQ(game.paused, 0) << "the help screen stays open";
+                   EXPECT_EQ(game.pauseAsked, 1);
+               }),
+               restore(), keyEvent(SDLK_ESCAPE), action([] {
+                   EXPECT_EQ(game.paused, 1);
+                   EXPECT_TRUE(showsOnlyPanelLines(BOARD_PLACE, PAUSE_LINES));
+               })});
+}
+
 TEST_F(Pause, AskedForDuringAMissPauseItStartsWhenTheCardsHaveTurnedBack)
 {
     const auto pairs = foreseePairs(4);
