@@ -27,7 +27,7 @@ void startStop()
     game.pauseAsked = 0;
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
-    // loop ends after one more tick.
+    // loop ends after that pass (whose tick finds no game to count).
     if (game.running == 1) {
         do {
             const bool tookEvent = handleMainEvent();
