@@ -11,6 +11,9 @@
 
 void clockTick()
 {
+    // A finished game keeps the seconds its panel and its record show; a paused one stands.
+    if (game.running == 0 || game.paused)
+        return;
     std::time_t elapsed = calendarSeconds() - game.startTime;
     // The calendar can be set back while a game runs; the clock then waits at zero.
     if (elapsed < 0)

@@ -61,7 +61,7 @@ bool stepOfKey(SDLKey key, FocusStep* step)
 
 } // namespace
 
-bool keyboardFocusShown() { return focusShown && game.running != 0; }
+bool keyboardFocusShown() { return focusShown && game.running != 0 && game.paused == 0; }
 
 FocusCell keyboardFocusCell() { return focus; }
 
@@ -76,8 +76,9 @@ bool moveKeyboardFocus(SDLKey key)
     FocusStep step = FocusStep::Left;
     if (!stepOfKey(key, &step))
         return false;
-    // Like the board's presses: nothing while no game runs or the big logo swallows them.
-    if (game.running == 0 || logoShown)
+    // Like the board's presses: nothing while no game runs, the game is paused or the big
+    // logo swallows them.
+    if (game.running == 0 || game.paused || logoShown)
         return true;
     const FocusCell to = stepFocus(keyboardFocusShown(), focus, step, boardSize);
     if (keyboardFocusShown() && to == focus)

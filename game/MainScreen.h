@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
 extern SDL_Rect labelRect;
 extern SDL_Rect panelLineRect;
+// The congratulations panel's seventh line, set when a game is completed; empty for none.
+extern std::string congratsBestLine;
 
 void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font);
 void drawMainScreen();

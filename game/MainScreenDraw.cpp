@@ -10,6 +10,7 @@
 
 SDL_Rect labelRect{};
 SDL_Rect panelLineRect{};
+std::string congratsBestLine;
 
 void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font)
 {
@@ -51,22 +52,37 @@ void drawBoard()
         }
 }
 
+// One line of a panel over the board's place, centred in the panel's band. A line that
+// cannot be rendered is left out; the others still make sense without it.
+void drawPanelLine(const char* text, int y)
+{
+    SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, selectedColour);
+    if (!rendered) {
+        reportError("A render failed.");
+        return;
+    }
+    panelLineRect.x = static_cast<Sint16>(panelLineX(rendered->w));
+    panelLineRect.y = static_cast<Sint16>(y);
+    if (SDL_BlitSurface(rendered, nullptr, screen, &panelLineRect) < 0)
+        reportError("A blit failed.");
+    SDL_FreeSurface(rendered);
+}
+
 void drawCongratulations()
 {
     char text[256];
     for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
         formatPanelLine(line, game, boardSize, text, sizeof text);
-        SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, selectedColour);
-        if (!rendered) {
-            reportError("A render failed.");
-            continue; // the other lines still make sense without this one
-        }
-        panelLineRect.x = static_cast<Sint16>(panelLineX(rendered->w));
-        panelLineRect.y = static_cast<Sint16>(panelLineY(line));
-        if (SDL_BlitSurface(rendered, nullptr, screen, &panelLineRect) < 0)
-            reportError("A blit failed.");
-        SDL_FreeSurface(rendered);
+        drawPanelLine(text, panelLineY(line));
     }
+    if (!congratsBestLine.empty())
+        drawPanelLine(congratsBestLine.c_str(), PANEL_BEST_LINE_Y);
+}
+
+void drawPausePanel()
+{
+    for (const PanelLine& line : pauseLines)
+        drawPanelLine(line.text, line.y);
 }
 
 } // namespace
@@ -77,8 +93,11 @@ void drawMainScreen()
     if (SDL_BlitSurface(background, nullptr, screen, nullptr) < 0)
         reportError("A blit failed.");
     drawVolumeIcon();
-    drawBoard();
-    drawKeyboardFocus();
+    // A paused board hides under its panel, so the pause cannot be used to study it.
+    if (!game.paused) {
+        drawBoard();
+        drawKeyboardFocus();
+    }
 
     const bool running = game.running != 0;
     for (const auto& entry : mainScreen) {
@@ -92,5 +111,7 @@ void drawMainScreen()
         drawClock();
     if (game.congratsShown)
         drawCongratulations();
+    if (game.paused)
+        drawPausePanel();
     updateWholeScreen();
 }

@@ -10,6 +10,7 @@
 #include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
+#include "game/Pause.h"
 #include "game/Play.h"
 #include "game/StartStop.h"
 
@@ -51,8 +52,16 @@ void handlePress(int x, int y)
     }
     if (logoShown)
         return;
-    if (running && handleBoardClick(x, y) == 1)
+    if (game.paused) {
+        // The panel lies over the board: a press on it goes on and turns no card.
+        if (pausePanelArea.contains(x, y)) {
+            playSound(game.click2Sound);
+            goOn();
+            return;
+        }
+    } else if (running && handleBoardClick(x, y) == 1) {
         return;
+    }
     if (const MainScreenEntry* entry = findPressedControl(x, y, running))
         performPress(*entry);
 }
@@ -68,7 +77,11 @@ void handleMotion(int x, int y)
         SDL_SetCursor(getArrowCursor());
         return;
     }
-    if (running && pointerOverBoard(x, y)) {
+    if (game.paused && pausePanelArea.contains(x, y)) {
+        SDL_SetCursor(getHandCursor());
+        return;
+    }
+    if (running && !game.paused && pointerOverBoard(x, y)) {
         int cellX = 0;
         int cellY = 0;
         const bool turnable = pixelToCell(x, y, &cellX, &cellY) == 0 && cellX < boardSize &&
@@ -103,9 +116,18 @@ void handleMotion(int x, int y)
 void handleKey(SDLKey key)
 {
     switch (key) {
-    case SDLK_e: runIconSetScreen(); break;
+    // A paused game opens no screen: it waits for the player to go on.
+    case SDLK_e:
+        if (!game.paused)
+            runIconSetScreen();
+        break;
     case SDLK_f: SDL_WM_ToggleFullScreen(screen); break;
-    case SDLK_h: runHelpScreen(); break;
+    case SDLK_h:
+        if (!game.paused)
+            runHelpScreen();
+        break;
+    case SDLK_p:
+    case SDLK_PAUSE: switchPause(); break;
     case SDLK_q: quitGame(); break;
     case SDLK_s:
         redrawPending = 1;
@@ -141,6 +163,7 @@ bool handleMainEvent()
     case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
     case SDL_VIDEOEXPOSE: showWholeScreen(); break;
     case SDL_QUIT: quitGame(); break;
+    case SDL_ACTIVEEVENT: pauseWhenHidden(event.active); break;
     default: break;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "engine/EventSource.h"
 #include "game/CardPictures.h"
 #include "game/Entry.h"
+#include "game/Pause.h"
 
 const SDL_Rect panelRect{static_cast<Sint16>(panelArea.left), static_cast<Sint16>(panelArea.top),
                          static_cast<Uint16>(panelArea.right - panelArea.left + 1),
@@ -34,6 +35,10 @@ void restorePanel()
 bool handleModalCommonEvent(const SDL_Event& event)
 {
     const bool key = event.type == SDL_KEYDOWN;
+    // Minimised over a game: the pause starts when the screen closes and the game loop is
+    // back.
+    if (event.type == SDL_ACTIVEEVENT)
+        pauseWhenHidden(event.active);
     if (event.type == SDL_QUIT || (key && event.key.keysym.sym == SDLK_q))
         quitGame();
     if (key && event.key.keysym.sym == SDLK_f) {

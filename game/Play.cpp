@@ -8,6 +8,7 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/Records.h"
 
 #include <cstdlib>
 
@@ -101,9 +102,19 @@ void scoreMiss()
 void completeGame()
 {
     playSound(game.cheeringSound);
+    // A fade that outlived its game can count off the last pair of a deal nobody played; a
+    // stopped game counts for nothing.
+    const bool played = game.running == 1;
     game.running = 0;
+    game.pauseAsked = 0;
     redrawPending = 1;
     game.congratsShown = 1;
+    congratsBestLine.clear();
+    if (played) {
+        const RecordOutcome outcome =
+            keepGameRecord(boardSize, currentSetRecordName(), game.elapsedSeconds, game.hits + game.misses);
+        congratsBestLine = bestLineText(outcome.newBest, outcome.best);
+    }
 }
 
 void vanishPair(int x1, int y1, int x2, int y2)

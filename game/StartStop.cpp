@@ -6,6 +6,7 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/Pause.h"
 #include "game/model/Board.h"
 
 void startStop()
@@ -22,15 +23,19 @@ void startStop()
     game.elapsedSeconds = 0;
     game.startTime = calendarSeconds();
     game.congratsShown = 0;
+    game.paused = 0;
+    game.pauseAsked = 0;
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
-    // loop ends after one more tick.
+    // loop ends after that pass (whose tick finds no game to count).
     if (game.running == 1) {
         do {
             const bool tookEvent = handleMainEvent();
+            startAskedPause();
             clockTick();
+            // A paused clock has no next second to wake for.
             if (!tookEvent)
-                waitForInput(millisecondsToNextSecond());
+                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextSecond());
         } while (game.running == 1);
     }
 }

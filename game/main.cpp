@@ -1,11 +1,16 @@
 // Pairvane: a memory game of finding pairs. Reads its data from the working directory.
 #include "engine/Platform.h"
+#include "game/CommandLine.h"
 #include "game/Entry.h"
 
 #include <SDL.h>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // An option does its job before SDL starts: it needs no display.
+    const int optionStatus = runCommandLineOption(argc, argv);
+    if (optionStatus >= 0)
+        return optionStatus;
     setWaitFunction(SDL_Delay);
     runPairvane();
 }

@@ -36,6 +36,11 @@ struct GameState {
     std::int32_t firstCardY;
     std::int32_t secondCardX;
     std::int32_t secondCardY;
+    // The game is paused: the clock stands and the board hides under the pause panel.
+    std::int32_t paused;
+    // A pause was asked for where it cannot start at once (a fade, a modal screen); the game
+    // loop starts it when control is back there.
+    std::int32_t pauseAsked;
 
     std::int32_t hoverQuit;
     std::int32_t hoverHelp;

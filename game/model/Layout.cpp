@@ -150,6 +150,16 @@ void formatPanelLine(int line, const GameState& state, int currentBoardSize, cha
     }
 }
 
+const PanelLine pauseLines[PAUSE_LINE_COUNT] = {
+    {"Paused", 50},
+    {"Press p or click here", 110},
+    {"to go on", 150},
+};
+
+const Region pausePanelArea{PANEL_BAND_LEFT, boardOriginYFor(MAX_BOARD_SIZE),
+                            boardOriginFor(MAX_BOARD_SIZE) + BOARD_EXTENT,
+                            boardOriginYFor(MAX_BOARD_SIZE) + BOARD_EXTENT};
+
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity)
 {
     int count = 0;

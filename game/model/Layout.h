@@ -89,6 +89,19 @@ int panelLineX(int renderedWidth);
 int panelLineY(int line);
 // Writes line `line` (0..5) into `buffer`.
 void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize);
+// The seventh line, under the six: "New best!" or the record of the board and set.
+constexpr int PANEL_BEST_LINE_Y = 350;
+
+// The pause panel, in the congratulations panel's place and drawn the same way.
+struct PanelLine {
+    const char* text;
+    int y;
+};
+constexpr int PAUSE_LINE_COUNT = 3;
+extern const PanelLine pauseLines[PAUSE_LINE_COUNT];
+// A press here goes on: the band of the panel's lines and the square of the largest board,
+// which the panel hides.
+extern const Region pausePanelArea;
 
 // Clock.
 constexpr int CLOCK_REGION_X = 400;

@@ -196,6 +196,22 @@ class LauncherChoiceTest(unittest.TestCase):
         self.assertIn(f"LD_PRELOAD={beside} {own}", result.stdout.decode().splitlines())
         self.assertEqual(result.stderr, b"")
 
+    def test_records_need_no_display_and_no_scale(self):
+        # Through the real game: no window, so neither a wrong scale nor a missing
+        # sdl12-compat is worth a word.
+        state = os.path.join(self.tmp, "state")
+        os.makedirs(os.path.join(state, "pairvane"), exist_ok=True)
+        with open(os.path.join(state, "pairvane", "records"), "w", encoding="utf-8") as f:
+            f.write("4x4 37 12 food\n")
+        for settings in ({"PAIRVANE_SCALE": "9"}, {"GDK_SCALE": "2"}):
+            with self.subTest(settings):
+                result = self.launch(["--records"], dict(settings, XDG_STATE_HOME=state))
+                self.assertEqual(result.stderr, b"")
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout.decode().splitlines(),
+                                 ["Board   Seconds      Tries  Pictures",
+                                  "4x4          37         12  food"])
+
     def test_help_is_one_screen_on_the_bigger_window_and_the_data(self):
         for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"], ["--scale", "--help"],
                           ["--scale", "-h"]):
@@ -210,7 +226,8 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertIn("  " + data, lines)
                 self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)
                 text = "\n".join(lines)
-                for needed in ("--scale N", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat"):
+                for needed in ("--scale N", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat",
+                               "--records", "pairvane/records"):
                     self.assertIn(needed, text)
 
 

@@ -55,6 +55,7 @@ struct Coverage {
     long setChosen[ICON_SET_COUNT] = {};
     long volumeSteps = 0, logoToggles = 0, calendarMoves = 0;
     long focusMoves = 0, keyTurns = 0, modalKeyCloses = 0;
+    long pauses = 0, goOns = 0, minimises = 0;
 };
 
 struct Fade {
@@ -78,6 +79,7 @@ private:
     void observeSeam();
     void checkState();
     void noteChanges();
+    void checkPause();
     void followScreen(const SDL_Event& e);
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -98,6 +100,8 @@ private:
     SDL_Event pressAt(int x, int y);
     SDL_Event keyDown(SDLKey key);
     SDL_Event windowEvent();
+    SDL_Event activeEvent(bool gain);
+    SDL_Event goOnEvent();
     int anyX();
     int anyY();
     void pointIn(const Region& r, int* x, int* y);
@@ -138,6 +142,8 @@ private:
     int lastVolume_ = 0;
     int lastIconSet_ = 0;
     int targetX_ = -1, targetY_ = -1; // the card the keyboard player heads for
+    bool wasPaused_ = false;
+    int pausedSeconds_ = 0; // what the clock showed as the pause started
 
     Coverage cov_;
 };
@@ -325,6 +331,8 @@ void Monkey::followScreen(const SDL_Event& e)
     }
     const bool idle = !game.running && !logoShown;
     const bool wasModal = modal_;
+    if (game.paused)
+        return; // a paused game opens no screen: e and h rest, and Help and Select rest in any game
     if ((e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_e) ||
         (press && idle && mainEntry(MainControl::Select).press.contains(e.button.x, e.button.y))) {
         modal_ = true;
@@ -337,6 +345,36 @@ void Monkey::followScreen(const SDL_Event& e)
     // Every way back from a modal screen takes the Close highlight down.
     if (modal_ && !wasModal && game.hoverClose)
         fail("Close is highlighted as a modal screen opens");
+}
+
+void Monkey::checkPause()
+{
+    // The clock stands while paused and goes on from the second it showed: the monkey's
+    // calendar moves on meanwhile, and none of it may reach the count.
+    if (game.paused && !wasPaused_) {
+        ++cov_.pauses;
+        pausedSeconds_ = game.elapsedSeconds;
+    } else if (game.paused && game.elapsedSeconds != pausedSeconds_) {
+        fail("the clock went from %d to %d while paused", pausedSeconds_, game.elapsedSeconds);
+    } else if (!game.paused && wasPaused_ && game.running) {
+        ++cov_.goOns;
+        if (game.elapsedSeconds != pausedSeconds_)
+            fail("the clock went on at %d, not at the %d it showed when paused", game.elapsedSeconds,
+                 pausedSeconds_);
+    }
+    wasPaused_ = game.paused != 0;
+    if (!game.paused || modal_)
+        return;
+    // A paused board never shows a face, nor a cover.
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y) {
+            const Card& card = board[x][y];
+            const SDL_Rect cell = cellRect(x, y);
+            const Rgb seen = screenPixel(cell.x + CELL_SIZE / 2, cell.y + CELL_SIZE / 2);
+            if ((card.face > 0 && seen == fixture::faceColour(iconSet, card.face)) ||
+                seen == fixture::coverColour())
+                fail("the paused board shows card (%d,%d)", x, y);
+        }
 }
 
 void Monkey::noteChanges()
@@ -467,6 +505,12 @@ void Monkey::checkState()
     }
     if (game.congratsShown && game.running)
         fail("the congratulations panel is up during a game");
+    if ((game.paused || game.pauseAsked) && !game.running)
+        fail("paused %d, pause asked %d with no game running", game.paused, game.pauseAsked);
+    if (game.paused && game.pauseAsked)
+        fail("a pause is asked for while the game is paused");
+    if (game.paused && keyboardFocusShown())
+        fail("the keyboard focus shows on a paused board");
 
     if (keyboardFocusShown()) {
         const FocusCell focus = keyboardFocusCell();
@@ -499,6 +543,7 @@ int Monkey::poll(SDL_Event* event)
 {
     observeSeam();
     checkState();
+    checkPause();
     noteChanges();
     if (quitSent_)
         fail("the game went on after it was asked to quit");
@@ -684,9 +729,34 @@ SDL_Event Monkey::windowEvent()
     return e;
 }
 
+SDL_Event Monkey::activeEvent(bool gain)
+{
+    // Minimised or back: SDL says the application is active or not, often with the input and
+    // mouse focus in the same event.
+    SDL_Event e = noise();
+    e.type = SDL_ACTIVEEVENT;
+    e.active.type = SDL_ACTIVEEVENT;
+    e.active.gain = gain ? 1 : 0;
+    static const Uint8 states[] = {SDL_APPACTIVE, SDL_APPACTIVE | SDL_APPINPUTFOCUS,
+                                   SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS,
+                                   SDL_APPMOUSEFOCUS};
+    e.active.state = pickOf(states);
+    return e;
+}
+
+SDL_Event Monkey::goOnEvent()
+{
+    // p, the Pause key, or a press anywhere on the panel, its edges included.
+    if (chance(400))
+        return keyDown(chance(500) ? SDLK_p : SDLK_PAUSE);
+    int x = 0, y = 0;
+    pointIn(pausePanelArea, &x, &y);
+    return chance(100) ? motionAt(x, y) : pressAt(x, y);
+}
+
 SDLKey Monkey::randomKey()
 {
-    static const SDLKey hot[] = {SDLK_e, SDLK_f, SDLK_h, SDLK_s, SDLK_v, SDLK_q};
+    static const SDLKey hot[] = {SDLK_e, SDLK_f, SDLK_h, SDLK_s, SDLK_v, SDLK_q, SDLK_p, SDLK_PAUSE};
     if (chance(300))
         return pickOf(hot);
     if (chance(300))
@@ -907,6 +977,10 @@ SDL_Event Monkey::nextEvent()
         IgnoredHotKey,
         KeyPlay,
         PlayingKey,
+        PauseKey,
+        Minimise,
+        Restore,
+        GoOn,
         KindCount
     };
     // Weights in thousandths of a moment's attention. A player moves the mouse a lot and
@@ -935,6 +1009,12 @@ SDL_Event Monkey::nextEvent()
         w[MoveOverBoard] = running ? moodWeight(200, 60, 30, 150) : 5;
         w[PokeBoard] = running ? moodWeight(15, 50, 15, 5) : 5;
         w[Volume] = moodWeight(10, 20, 10, 5);
+        w[PauseKey] = running ? moodWeight(3, 10, 5, 5) : 1;
+        w[Minimise] = moodWeight(2, 8, 3, 3);
+        w[Restore] = moodWeight(2, 8, 3, 3);
+        // A player who paused comes back before long; the others take their time.
+        if (game.paused)
+            w[GoOn] = moodWeight(400, 60, 100, 50);
         if (running) {
             w[PlayCard] = logo ? 5 : moodWeight(40, 40, 15, 5);
             w[KeyPlay] = logo ? 5 : moodWeight(60, 30, 15, 5);
@@ -1009,6 +1089,10 @@ SDL_Event Monkey::nextEvent()
     case ModalMove: return modalEvent(ModalAim::Hover);
     case KeyPlay: return playByKeys();
     case PlayingKey: return playingKey();
+    case PauseKey: return keyDown(chance(500) ? SDLK_p : SDLK_PAUSE);
+    case Minimise: ++cov_.minimises; return activeEvent(false);
+    case Restore: return activeEvent(true);
+    case GoOn: return goOnEvent();
     default: {
         static const SDLKey ignored[] = {SDLK_e, SDLK_h, SDLK_s, SDLK_v};
         return keyDown(pickOf(ignored));
@@ -1026,13 +1110,14 @@ void Monkey::printCoverage() const
         "older fade %ld\n"
         "  selection screen %ld times, help %ld times, sets chosen %ld/%ld/%ld, volume steps %ld, logo "
         "toggles %ld, calendar moves %ld\n"
-        "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld\n",
+        "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld\n"
+        "  pauses %ld, gone on %ld, minimised %ld times\n",
         seed_, taken_, cov_.motions, cov_.presses, cov_.keys, cov_.others, cov_.emptyPolls, cov_.fadePolls,
         cov_.redraws, cov_.redrawsInFade, cov_.starts[2], cov_.starts[4], cov_.starts[6], cov_.completions[2],
         cov_.completions[4], cov_.completions[6], cov_.hits, cov_.misses, cov_.deepestFade, cov_.stopsInFade,
         cov_.startsInFade, cov_.lateCompletions, cov_.selectOpened, cov_.helpOpened, cov_.setChosen[0],
         cov_.setChosen[1], cov_.setChosen[2], cov_.volumeSteps, cov_.logoToggles, cov_.calendarMoves,
-        cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses);
+        cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses, cov_.pauses, cov_.goOns, cov_.minimises);
     std::fflush(stdout);
 }
 
@@ -1056,6 +1141,8 @@ void Monkey::checkReach()
         fail("the run never missed, showed the logo or changed the volume");
     if (cov_.focusMoves == 0 || cov_.keyTurns == 0 || cov_.modalKeyCloses == 0)
         fail("the run never moved the focus, turned a card by key or closed a screen by key");
+    if (cov_.pauses == 0 || cov_.goOns == 0 || cov_.minimises == 0)
+        fail("the run never paused a game, went on or minimised the window");
 }
 
 long parseLong(const char* text, long fallback)

@@ -82,6 +82,7 @@ TEST_F(Clock, ANegativeCountShowsAnEmptyClock)
 
 TEST_F(Clock, TicksOnceForEveryChangeHoweverLarge)
 {
+    game.running = 1;
     game.startTime = pinnedNow;
     game.elapsedSeconds = 0;
 
@@ -111,6 +112,7 @@ TEST_F(Clock, TicksOnceForEveryChangeHoweverLarge)
 
 TEST_F(Clock, ACalendarSetBackBeforeTheDealShowsZero)
 {
+    game.running = 1;
     game.startTime = pinnedNow;
     pinnedNow += 5;
     clockTick();
@@ -120,6 +122,26 @@ TEST_F(Clock, ACalendarSetBackBeforeTheDealShowsZero)
     clockTick();
     EXPECT_EQ(game.elapsedSeconds, 0);
     expectClockShows({});
+}
+
+// Once a game is over its seconds are what its panel and its record say; a fade that
+// outlives a Stop does not count them on either.
+TEST_F(Clock, StandsWhenNoGameRuns)
+{
+    game.running = 1;
+    game.startTime = pinnedNow;
+    pinnedNow += 7;
+    clockTick();
+    ASSERT_EQ(game.elapsedSeconds, 7);
+    const int played = nextChannel;
+
+    game.running = 0;
+    scribbleOverClock();
+    pinnedNow += 3;
+    clockTick();
+    EXPECT_EQ(game.elapsedSeconds, 7);
+    EXPECT_EQ(nextChannel, played) << "no tick";
+    EXPECT_EQ(screenPixel(710, 510), (Rgb{255, 0, 255})) << "nothing drawn";
 }
 
 TEST_F(Clock, TheGameLoopAdvancesTheClock)

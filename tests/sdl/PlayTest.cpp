@@ -621,7 +621,8 @@ TEST_F(Play, FindingTheLastPairShowsTheCongratulations)
             EXPECT_EQ(lastTurn[2].substr(0, 3), "hit");
             EXPECT_EQ(lastTurn[3], "cheering") << "after the hit sound";
 
-            // The board is gone; the panel lies over where it was, and Start is back.
+            // The board is gone; the panel lies over where it was, and Start is back. Every
+            // pixel of the six lines is as it always was, and the seventh lies under them.
             expectTextOverBackground(
                 SDL_Rect{300, 0, 500, 500},
                 {{"Congratulations!", mediumFont, selected, -1, 50},
@@ -629,7 +630,9 @@ TEST_F(Play, FindingTheLastPairShowsTheCongratulations)
                  {"12 seconds", mediumFont, selected, -1, 150},
                  {"and in", mediumFont, selected, -1, 190},
                  {std::to_string(pairs + 1) + " trys", mediumFont, selected, -1, 230},
-                 {"Total pairs: " + std::to_string(pairs), mediumFont, selected, -1, 290}});
+                 {"Total pairs: " + std::to_string(pairs), mediumFont, selected, -1, 290},
+                 // The first game on its board and set sets the record.
+                 {"New best!", mediumFont, selected, -1, 350}});
             expectTextOverBackground(SDL_Rect{100, 420, 200, 55}, {{"Start", largeFont, normal, 105, 425}});
         }));
         // A new Start takes the panel away and deals a fresh board of the same size.

@@ -10,11 +10,14 @@
 #include "game/Entry.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/Records.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 std::time_t pinnedNow = 1'700'000'000;
 std::vector<unsigned> recordedWaits;
@@ -36,6 +39,8 @@ void recordWait(std::uint32_t ms)
 
 } // namespace
 
+std::string recordsStateHome() { return fixtureTree().path("state"); }
+
 const FixtureTree& fixtureTree()
 {
     if (!tree)
@@ -49,6 +54,8 @@ void startGameInProcess()
         return;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Completed games write their records here, never into the home of whoever runs the tests.
+    setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
     if (chdir(fixtureTree().root().c_str()) != 0)
         std::abort();
     setCalendarSource(pinnedCalendar);
@@ -84,6 +91,10 @@ void resetGame()
     redrawPending = 1;
     logoShown = 0;
     clearKeyboardFocus();
+    congratsBestLine.clear();
+    setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
+    removeTree(recordsStateHome());
+    forgetRunRecords();
 
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");
@@ -168,6 +179,54 @@ int runScript(std::vector<ScriptStep> steps, std::function<void()> body)
     if (left != 0)
         ADD_FAILURE() << "the body returned with " << left << " step(s) of the script never reached";
     return taken;
+}
+
+// The pairs of the board a Start deals in the pinned second, found by dealing once first.
+std::vector<std::pair<Cell, Cell>> foreseePairs(int size)
+{
+    setBoardSize(size);
+    dealBoard();
+    std::vector<std::pair<Cell, Cell>> pairs;
+    for (int i = 0; i < size * size; ++i)
+        for (int j = i + 1; j < size * size; ++j) {
+            const Cell a{i / size, i % size}, b{j / size, j % size};
+            if (board[a.x][a.y].face == board[b.x][b.y].face)
+                pairs.push_back({a, b});
+        }
+    resetBoard();
+    return pairs;
+}
+
+// The screen in the rectangle shows the fixture background and, over it, exactly these lines
+// centred in the panel's band, as the game renders them: no card, no frame, no other text.
+testing::AssertionResult showsOnlyPanelLines(const SDL_Rect& area,
+                                             const std::vector<std::pair<std::string, int>>& lines)
+{
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* expected =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const Rgb c = fixture::backgroundPixel(x, y);
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(expected, &dot, SDL_MapRGB(expected->format, c.r, c.g, c.b));
+        }
+    for (const auto& [text, y] : lines) {
+        SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text.c_str(), SDL_Color{90, 10, 0, 255});
+        SDL_Rect place{static_cast<Sint16>(315 + (444 - rendered->w) / 2), static_cast<Sint16>(y), 0, 0};
+        SDL_BlitSurface(rendered, nullptr, expected, &place);
+        SDL_FreeSurface(rendered);
+    }
+    int wrong = 0;
+    std::string first;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            if (!(screenPixel(x, y) == surfacePixel(expected, x, y)) && wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    SDL_FreeSurface(expected);
+    if (wrong == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
 }
 
 void GameTest::SetUpTestSuite()

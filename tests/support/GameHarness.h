@@ -13,15 +13,18 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Sets the dummy drivers, starts the engine in the fixture tree and loads every asset.
 // Safe to call more than once.
 void startGameInProcess();
 const FixtureTree& fixtureTree();
+// XDG_STATE_HOME of the game in this process: inside the fixture tree, emptied by resetGame.
+std::string recordsStateHome();
 
 // Puts every global of the engine and the game back to its start-up value, empties the
-// event queue, pins the calendar and makes waits instant.
+// event queue, pins the calendar, makes waits instant and starts with no records.
 void resetGame();
 
 // The calendar second the game sees, and the waits it asked for (in milliseconds).
@@ -45,6 +48,14 @@ void push(const SDL_Event& event);
 // source until the script runs out; returns how many events the game took. The test fails
 // when `body` returns with steps of the script never reached: their checks did not run.
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body = {});
+
+// The pairs of the board a Start deals in the pinned second, found by dealing once first.
+std::vector<std::pair<Cell, Cell>> foreseePairs(int size);
+// The screen in the rectangle shows the fixture background and, over it, exactly these lines
+// (text, y) centred in the panel's band as the game renders them: no card, no frame, no
+// other text.
+testing::AssertionResult showsOnlyPanelLines(const SDL_Rect& area,
+                                             const std::vector<std::pair<std::string, int>>& lines);
 
 class GameTest : public ::testing::Test {
 protected:

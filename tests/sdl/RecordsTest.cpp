@@ -1,0 +1,328 @@
+// The records through the real file code on a temporary XDG_STATE_HOME: what each finished
+// game leaves in the file and on the panel, damaged files, places that cannot be written,
+// and the seventh line of the congratulations panel in both its forms.
+#include "support/Expected.h"
+#include "support/GameHarness.h"
+
+#include "game/MainScreen.h"
+#include "game/Records.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string folder() { return recordsStateHome() + "/pairvane"; }
+std::string recordsPath() { return folder() + "/records"; }
+
+void writeRecords(const std::string& bytes)
+{
+    mkdir(recordsStateHome().c_str(), 0700);
+    mkdir(folder().c_str(), 0700);
+    writeFile(recordsPath(), bytes);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// keepGameRecord, and the lines it wrote on standard error.
+struct Kept {
+    RecordOutcome outcome;
+    std::vector<std::string> errors;
+};
+
+Kept keep(int size, const std::string& set, int seconds, int tries)
+{
+    testing::internal::CaptureStderr();
+    Kept kept{keepGameRecord(size, set, seconds, tries), {}};
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (std::size_t start = 0; start < err.size();) {
+        const std::size_t end = err.find('\n', start);
+        kept.errors.push_back(err.substr(start, end - start));
+        start = end == std::string::npos ? err.size() : end + 1;
+    }
+    return kept;
+}
+
+const std::string HEADER =
+    "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
+    "# One line per board and picture set: board, seconds, tries, picture set.\n";
+
+class Records : public GameTest {};
+
+struct Finish {
+    int size;
+    const char* set;
+    int seconds, tries;
+    bool newBest;
+    int bestSeconds, bestTries;
+};
+
+TEST_F(Records, EveryFinishedGameIsMergedIntoTheFile)
+{
+    // clang-format off
+    const Finish games[] = {
+        // size set         s   tries new    best s, tries
+        {4, "food",         40, 20,   true,  40, 20}, // the first game sets the record
+        {4, "food",         35, 25,   true,  35, 20}, // a better time with worse tries
+        {4, "food",         45, 15,   true,  35, 15}, // worse time, better tries
+        {4, "food",         35, 15,   false, 35, 15}, // equal is no new best
+        {4, "food",         50, 30,   false, 35, 15},
+        {2, "food",         5,  2,    true,  5,  2},  // another board
+        {4, "animals",      60, 30,   true,  60, 30}, // another set
+        {4, "my own cards", 70, 9,    true,  70, 9},  // a player's own set, by its folder name
+        {6, "things",       0,  18,   true,  0,  18},
+    };
+    // clang-format on
+    for (const Finish& g : games) {
+        SCOPED_TRACE(testing::Message() << g.size << " " << g.set << " " << g.seconds << " s " << g.tries);
+        const Kept kept = keep(g.size, g.set, g.seconds, g.tries);
+        EXPECT_TRUE(kept.errors.empty()) << kept.errors.front();
+        EXPECT_EQ(kept.outcome.newBest, g.newBest);
+        EXPECT_EQ(kept.outcome.best.seconds, g.bestSeconds);
+        EXPECT_EQ(kept.outcome.best.tries, g.bestTries);
+    }
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 5 2 food\n"
+                                                "4x4 60 30 animals\n"
+                                                "4x4 35 15 food\n"
+                                                "4x4 70 9 my own cards\n"
+                                                "6x6 0 18 things\n");
+    EXPECT_FALSE(exists(folder() + "/records.new"));
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(printRecords(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Board   Seconds      Tries  Pictures\n"
+                                                      "2x2           5          2  food\n"
+                                                      "4x4          60         30  animals\n"
+                                                      "4x4          35         15  food\n"
+                                                      "4x4          70          9  my own cards\n"
+                                                      "6x6           0         18  things\n");
+}
+
+TEST_F(Records, EachWriteReadsTheFileAfresh)
+{
+    keep(4, "food", 40, 20);
+    // Another game, in another process, wrote since.
+    writeRecords(readFile(recordsPath()) + "2x2 3 2 things\n4x4 30 25 food\n");
+    const Kept kept = keep(6, "food", 90, 30);
+    EXPECT_TRUE(kept.errors.empty());
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 3 2 things\n4x4 30 20 food\n6x6 90 30 food\n");
+    EXPECT_FALSE(keep(4, "food", 31, 21).outcome.newBest) << "the other game's 30 s count";
+}
+
+TEST_F(Records, WhatNoLineCanHoldIsNeverWritten)
+{
+    keep(4, "food", 40, 20);
+    const std::string before = readFile(recordsPath());
+    EXPECT_TRUE(keep(4, "food", 10, 3).errors.empty()) << "fewer tries than pairs: no game played to its end";
+    const Kept badName = keep(4, "tab\tin the name", 10, 9);
+    EXPECT_EQ(badName.errors.size(), 1u);
+    EXPECT_EQ(readFile(recordsPath()), before);
+    // Nothing of them is kept back for the next write either.
+    keep(2, "food", 5, 2);
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 5 2 food\n4x4 40 20 food\n");
+}
+
+struct Damage {
+    const char* what;
+    std::string bytes;
+    int badLine;
+    std::string kept; // the lines that read well, as the file holds them after the next write
+};
+
+TEST_F(Records, ADamagedFileKeepsWhatReadsWellAndIsCopiedBeforeItIsReplaced)
+{
+    const std::string food = "4x4 30 10 food\n";
+    // clang-format off
+    const Damage cases[] = {
+        {"bytes that are not text",      food + "\xff\xfe\x01\x02\n2x2 3 2 animals\n", 2, "2x2 3 2 animals\n" + food},
+        {"a NUL byte",                   food + std::string("2x2 3\0 2 animals\n", 17), 2, food},
+        {"a line that does not parse",   "# mine\n" + food + "banana\n",               3, food},
+        {"an unknown board",             "5x5 30 10 food\n" + food,                    1, food},
+        {"seconds out of range",         food + "2x2 99999999999 2 animals\n",         2, food},
+        {"fewer tries than pairs",       "6x6 100 17 things\n" + food,                 1, food},
+        {"no picture set",               food + "2x2 3 2\n",                           2, food},
+        {"an empty file",                "",                                           1, ""},
+        {"a cut file",                   food + "2x2 3 2 anim",                        2, food},
+        {"a number cut short",           food + "2x2 3 2",                             2, food},
+    };
+    // clang-format on
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        writeRecords(c.bytes);
+        const Kept kept = keep(6, "food", 200, 40);
+        ASSERT_EQ(kept.errors.size(), 1u);
+        const std::string& error = kept.errors[0];
+        EXPECT_NE(error.find(recordsPath()), std::string::npos) << error;
+        EXPECT_NE(error.find("line " + std::to_string(c.badLine) + ":"), std::string::npos) << error;
+        EXPECT_TRUE(kept.outcome.newBest);
+        EXPECT_EQ(readFile(folder() + "/records.damaged"), c.bytes) << "the file as it was";
+        std::string expected = c.kept;
+        expected += "6x6 200 40 food\n";
+        EXPECT_EQ(readFile(recordsPath()), HEADER + expected);
+
+        // The file is whole again: the next game says nothing and leaves the copy alone.
+        const Kept next = keep(2, "food", 4, 2);
+        EXPECT_TRUE(next.errors.empty());
+        EXPECT_EQ(readFile(folder() + "/records.damaged"), c.bytes);
+    }
+}
+
+TEST_F(Records, AnOlderDamagedCopyIsNeverOverwritten)
+{
+    writeRecords("first damage\n");
+    keep(4, "food", 30, 10);
+    writeRecords("second damage\n");
+    const Kept kept = keep(4, "food", 30, 10);
+    EXPECT_EQ(kept.errors.size(), 1u);
+    EXPECT_EQ(readFile(folder() + "/records.damaged"), "first damage\n");
+    EXPECT_EQ(readFile(folder() + "/records.damaged.2"), "second damage\n");
+}
+
+TEST_F(Records, AFolderThatCannotBeMadeIsSaidOnceAndTheRecordsWaitForTheNextWrite)
+{
+    // A file where the folder should be stops the writes whoever runs the test.
+    mkdir(recordsStateHome().c_str(), 0700);
+    writeFile(folder(), "not a folder");
+    const Kept first = keep(4, "food", 40, 20);
+    ASSERT_EQ(first.errors.size(), 1u);
+    EXPECT_NE(first.errors[0].find(recordsPath()), std::string::npos) << first.errors[0];
+    EXPECT_TRUE(first.outcome.newBest) << "the panel is shown as usual";
+
+    const Kept second = keep(4, "food", 50, 30);
+    EXPECT_TRUE(second.errors.empty()) << "once per run";
+    EXPECT_FALSE(second.outcome.newBest) << "the first game of the run still counts";
+    EXPECT_EQ(second.outcome.best.seconds, 40);
+
+    // Once the place can be written, the records kept back go in with the next game.
+    std::remove(folder().c_str());
+    const Kept third = keep(2, "food", 6, 3);
+    EXPECT_TRUE(third.errors.empty());
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 6 3 food\n4x4 40 20 food\n");
+}
+
+TEST_F(Records, AReadOnlyFileIsLeftAsItIs)
+{
+    const std::string bytes = HEADER + "4x4 30 10 food\n";
+    writeRecords(bytes);
+    chmod(recordsPath().c_str(), 0444);
+    const Kept kept = keep(4, "food", 20, 12);
+    ASSERT_EQ(kept.errors.size(), 1u);
+    EXPECT_NE(kept.errors[0].find("read-only"), std::string::npos) << kept.errors[0];
+    EXPECT_TRUE(kept.outcome.newBest);
+    EXPECT_EQ(kept.outcome.best.seconds, 20);
+    EXPECT_EQ(kept.outcome.best.tries, 10);
+    EXPECT_EQ(readFile(recordsPath()), bytes);
+    EXPECT_TRUE(keep(4, "food", 25, 11).errors.empty()) << "once per run";
+}
+
+TEST_F(Records, ASymbolicLinkInTheFilesPlaceIsNotFollowed)
+{
+    writeRecords("");
+    const std::string target = recordsStateHome() + "/elsewhere";
+    writeFile(target, "4x4 1 8 food\n");
+    std::remove(recordsPath().c_str());
+    ASSERT_EQ(symlink(target.c_str(), recordsPath().c_str()), 0);
+
+    const Kept kept = keep(4, "food", 30, 10);
+    ASSERT_EQ(kept.errors.size(), 1u);
+    EXPECT_NE(kept.errors[0].find("symbolic link"), std::string::npos) << kept.errors[0];
+    EXPECT_TRUE(kept.outcome.newBest) << "nothing is read through the link";
+    EXPECT_EQ(readFile(target), "4x4 1 8 food\n") << "the link's target is not written";
+    struct stat info {};
+    ASSERT_EQ(lstat(recordsPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the records are a file of their own now";
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "4x4 30 10 food\n");
+}
+
+TEST_F(Records, RecordsOptionSaysWhatItCanRead)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(printRecords(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No records yet.\n");
+
+    writeRecords("4x4 30 10 food\ngarbage\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(printRecords(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Board   Seconds      Tries  Pictures\n"
+                                                      "4x4          30         10  food\n");
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    EXPECT_FALSE(exists(folder() + "/records.damaged")) << "printing writes nothing";
+}
+
+// --- through the game ------------------------------------------------------------------------
+
+SDL_Event pressStartStop() { return pressEvent(150, 440); }
+
+void finishSmallGame(std::vector<ScriptStep>& steps, const std::vector<std::pair<Cell, Cell>>& pairs,
+                     bool miss, int seconds)
+{
+    // Every Start in the same second deals the same board.
+    const std::time_t dealt = pinnedNow;
+    steps.push_back(ScriptStep([dealt] { pinnedNow = dealt; }));
+    steps.push_back(pressStartStop());
+    if (miss) {
+        steps.push_back(pressCell(pairs[0].first));
+        steps.push_back(pressCell(pairs[1].first));
+    }
+    steps.push_back(ScriptStep([seconds] { pinnedNow += seconds; }));
+    steps.push_back(keyEvent(SDLK_x, false));
+    for (const auto& [a, b] : pairs) {
+        steps.push_back(pressCell(a));
+        steps.push_back(pressCell(b));
+        for (int i = 0; i < expected::FADE_STEPS; ++i)
+            steps.push_back(keyEvent(SDLK_x, false));
+    }
+}
+
+TEST_F(Records, ASlowerGameShowsTheRecordOnTheSeventhLineUnderTheSixAsTheyWere)
+{
+    const auto pairs = foreseePairs(2);
+    std::vector<ScriptStep> steps;
+    finishSmallGame(steps, pairs, false, 5);
+    finishSmallGame(steps, pairs, true, 9);
+    steps.push_back(ScriptStep([] {
+        EXPECT_EQ(game.congratsShown, 1);
+        EXPECT_TRUE(showsOnlyPanelLines(SDL_Rect{300, 0, 500, 500}, {{"Congratulations!", 50},
+                                                                     {"You completed in", 110},
+                                                                     {"9 seconds", 150},
+                                                                     {"and in", 190},
+                                                                     {"3 trys", 230},
+                                                                     {"Total pairs: 2", 290},
+                                                                     {"Your best: 5 s, 2 tries", 350}}));
+    }));
+    runScript(std::move(steps));
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 5 2 food\n");
+}
+
+TEST_F(Records, AStoppedGameCountsForNothing)
+{
+    const auto pairs = foreseePairs(2);
+    // Stopped while its first pair fades; the fade then runs to its end.
+    std::vector<ScriptStep> steps{pressStartStop(), pressCell(pairs[0].first), pressCell(pairs[0].second),
+                                  keyEvent(SDLK_s)};
+    for (int i = 0; i < expected::FADE_STEPS; ++i)
+        steps.push_back(keyEvent(SDLK_x, false));
+    steps.push_back(ScriptStep([] {
+        EXPECT_EQ(game.running, 0);
+        EXPECT_EQ(game.congratsShown, 0);
+    }));
+    runScript(std::move(steps));
+    EXPECT_FALSE(exists(recordsPath()));
+    EXPECT_TRUE(congratsBestLine.empty());
+}
+
+} // namespace
