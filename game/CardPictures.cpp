@@ -2,6 +2,7 @@
 #include "game/CardPictures.h"
 
 #include "engine/BrovikEngine.h"
+#include "game/OwnPictureSets.h"
 
 IconSet iconSets[ICON_SET_COUNT] = {};
 SDL_Surface* digitPictures[10] = {};
@@ -48,12 +49,13 @@ void restoreCell(SDL_Rect cell)
 
 void updateRect(const SDL_Rect& rect) { SDL_UpdateRect(screen, rect.x, rect.y, rect.w, rect.h); }
 
-void drawCard(int cellX, int cellY, int picture)
+void drawCard(int cellX, int cellY, int picture, int side)
 {
-    if (iconSet < 0 || iconSet >= ICON_SET_COUNT || picture < 0 || picture > FACES_PER_SET)
+    SDL_Surface* face = cardPicture(iconSet, picture, side);
+    if (!face)
         return;
     SDL_Rect source{0, 0, CELL_SIZE, CELL_SIZE};
     SDL_Rect place = cellRect(cellX, cellY);
-    if (SDL_BlitSurface(iconSets[iconSet][picture], &source, screen, &place) < 0)
+    if (SDL_BlitSurface(face, &source, screen, &place) < 0)
         reportError("A blit failed.");
 }
