@@ -1,5 +1,6 @@
 // Picture decoding for own sets: JPEG through libjpeg (scaled while decoding, EXIF orientation
-// through libexif), the other formats through SDL_image, every one sized up before decoding.
+// through libexif), PNG through libpng, the other formats through SDL_image, every one sized
+// up before decoding.
 #include "game/PictureDecoding.h"
 
 #include "game/model/PictureHeaders.h"
@@ -11,6 +12,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+#include <png.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -183,6 +186,31 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaImag
     return true;
 }
 
+// PNG through libpng's own simple reader: SDL_image's use of libpng writes libpng's
+// complaints about a damaged file to standard error, beside the game's one line.
+bool decodePng(const std::vector<std::uint8_t>& bytes, RgbaImage* picture, std::string* problem)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        *problem = std::string("cannot be decoded (") + image.message + ")";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(image.width) * image.height > MAX_PICTURE_PIXELS) {
+        *problem = pixelCount(image.width, image.height) + ", over 50 megapixels, too big to decode safely";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    *picture = RgbaImage(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
+        *problem = std::string("cannot be decoded (") + image.message + ")";
+        *picture = RgbaImage();
+        return false;
+    }
+    return true;
+}
+
 bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, RgbaImage* picture, std::string* problem)
 {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -237,6 +265,13 @@ bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, 
     if (width * height > MAX_PICTURE_PIXELS) {
         *problem = pixelCount(width, height) + ", over 50 megapixels, too big to decode safely";
         return false;
+    }
+    if (format == PictureFormat::Png)
+        return decodePng(bytes, picture, problem);
+    if (format == PictureFormat::Tiff) {
+        // libtiff would write its own lines about a damaged file; the game writes one.
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
     }
     return decodeWithSdlImage(bytes, picture, problem);
 }
