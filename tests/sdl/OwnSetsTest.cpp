@@ -4,6 +4,7 @@
 // pairs.
 #include "support/GameHarness.h"
 #include "support/JpegFiles.h"
+#include "support/Subprocess.h"
 
 #include "engine/BrovikEngine.h"
 #include "engine/Sound.h"
@@ -536,6 +537,36 @@ TEST_F(OwnSets, TwoPicturePairsAndWordPairsAreHitsAndDifferentPairsMisses)
                                  }()) /
                                     2,
                           230));
+}
+
+TEST_F(OwnSets, ListSetsPrintsEverySetAndItsProblemsWithoutADisplayAndExitsZero)
+{
+    solidSet("good", 18, 0);
+    writeFile(set("good") + "/zz.png", pngHeaderOnly(10, 10));
+    solidSet("few", 2, 0);
+    const std::string school = home_ + "/school";
+    for (int i = 0; i < 20; ++i)
+        writePng(school + "/pairvane/sets/good/" + std::to_string(i) + ".png", solidPicture(10, 10, MAGENTA));
+
+    ProcessOptions options;
+    options.arguments = {"--list-sets"};
+    options.workingDirectory = fixtureTree().root();
+    options.environment = {
+        {"XDG_DATA_HOME", home_}, {"XDG_DATA_DIRS", school}, {"DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}};
+    const ProcessResult result = runProcess(PAIRVANE_BINARY, options, std::chrono::seconds(30));
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(linesOf(result.out),
+              (std::vector<std::string>{
+                  "few: 2 pairs, " + set("few") + " (not playable: a set needs at least 18 pairs)",
+                  "good: 18 pairs, " + set("good"),
+                  "good: " + school + "/pairvane/sets/good, hidden by " + set("good"),
+              }));
+    const std::vector<std::string> errors = linesOf(result.err);
+    ASSERT_EQ(errors.size(), 2u) << result.err;
+    EXPECT_EQ(errors[0],
+              "BrovikEngine Error: " + set("few") + ": only 2 pairs, a set needs at least 18; not listed");
+    EXPECT_EQ(errors[1].rfind("BrovikEngine Error: " + set("good") + "/zz.png: cannot be decoded (", 0), 0u);
 }
 
 } // namespace
