@@ -8,10 +8,17 @@
 #include "game/model/SetFolders.h"
 #include "game/model/WordLines.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,44 +126,154 @@ SDL_Surface* makeWordFace(const std::string& text, std::string* problem)
     return nullptr;
 }
 
-Face& makeFace(OwnSet& set, const CardSide& side)
-{
-    Face& face = set.faces[lookOf(side)];
-    if (face.surface || face.failed)
-        return face;
+// Pictures are decoded on worker threads, two at a time for the two cores of a small
+// machine; surfaces, fonts and error lines stay on the game's own thread.
+constexpr unsigned DECODING_THREADS = 2;
+
+struct PictureJob {
+    std::string path;
+    bool cover = false;
+    RgbaImage card; // the finished face or cover, in RGBA
     std::string problem;
-    if (side.kind == CardSide::Kind::Word) {
-        face.surface = makeWordFace(side.text, &problem);
-        if (!face.surface)
-            reportError("%s/pairs.txt: \"%s\": %s", set.found.folder.c_str(), side.text.c_str(),
-                        problem.c_str());
-    } else {
-        RgbaImage picture;
-        if (decodePicture(set.found.folder + "/" + side.text, FACE_ART_SIDE, &picture, &problem))
-            face.surface = surfaceOf(faceOnTile(scaleCentreSquare(picture, FACE_ART_SIDE)));
-        if (!face.surface)
-            reportError("%s/%s: %s", set.found.folder.c_str(), side.text.c_str(),
-                        problem.empty() ? "cannot be made into a card" : problem.c_str());
-    }
-    face.failed = face.surface == nullptr;
-    return face;
+    bool made = false;
+    bool ready = false; // under the jobs' lock
+};
+
+std::mutex jobsLock;
+std::condition_variable jobDone;
+std::vector<std::thread> workers;
+std::atomic<bool> stopDecoding{false};
+
+// A close request ends the process while pictures are being decoded: the workers finish the
+// picture in hand before the libraries shut down.
+void stopWorkersAtExit()
+{
+    stopDecoding = true;
+    for (std::thread& worker : workers)
+        if (worker.joinable())
+            worker.join();
+    workers.clear();
 }
 
-void makeCover(OwnSet& set)
+void makeCard(PictureJob& job)
 {
-    if (set.found.contents.cover.empty() || set.cover.surface || set.cover.failed)
-        return;
     RgbaImage picture;
-    std::string problem;
-    if (decodePicture(set.found.folder + "/" + set.found.contents.cover, COVER_PICTURE_SIDE, &picture,
-                      &problem))
-        set.cover.surface = surfaceOf(coverOnTile(scaleCentreSquare(picture, COVER_PICTURE_SIDE)));
-    if (!set.cover.surface) {
-        set.cover.failed = true;
-        reportError("%s/%s: %s; the built-in cover is used", set.found.folder.c_str(),
-                    set.found.contents.cover.c_str(),
-                    problem.empty() ? "cannot be made into a card" : problem.c_str());
+    const int side = job.cover ? COVER_PICTURE_SIDE : FACE_ART_SIDE;
+    job.made = decodePicture(job.path, side, &picture, &job.problem);
+    if (job.made)
+        job.card = job.cover ? coverOnTile(scaleCentreSquare(picture, side))
+                             : faceOnTile(scaleCentreSquare(picture, side));
+}
+
+// Runs the jobs on the workers and hands each finished one to `take`, in their order, on
+// this thread; `waiting` runs while this thread waits, so the screen can show progress and
+// the close request is still heard.
+void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(PictureJob&)>& take,
+                    const std::function<void()>& waiting)
+{
+    static bool stopRegistered = false;
+    if (!stopRegistered) {
+        std::atexit(stopWorkersAtExit);
+        stopRegistered = true;
     }
+    std::atomic<std::size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size() && !stopDecoding; i = next++) {
+            makeCard(jobs[i]);
+            {
+                std::lock_guard<std::mutex> hold(jobsLock);
+                jobs[i].ready = true;
+            }
+            jobDone.notify_all();
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(DECODING_THREADS, jobs.size());
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    for (PictureJob& job : jobs) {
+        std::unique_lock<std::mutex> hold(jobsLock);
+        while (!job.ready) {
+            jobDone.wait_for(hold, std::chrono::milliseconds(30));
+            if (!job.ready && waiting) {
+                hold.unlock();
+                waiting();
+                hold.lock();
+            }
+        }
+        hold.unlock();
+        take(job);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    workers.clear();
+}
+
+void reportFaceProblem(const OwnSet& set, const std::string& file, const std::string& problem,
+                       const char* after)
+{
+    reportError("%s/%s: %s%s", set.found.folder.c_str(), file.c_str(),
+                problem.empty() ? "cannot be made into a card" : problem.c_str(), after);
+}
+
+// Makes the faces of `sides` that are not made yet (and the cover, when asked), calling
+// `progress` with the number made so far before each one and while waiting.
+void makeFaces(OwnSet& set, const std::vector<const CardSide*>& sides, bool withCover,
+               const std::function<void(int)>& progress)
+{
+    int done = 0;
+    std::vector<PictureJob> jobs;
+    std::vector<const CardSide*> pictureSides;
+    for (const CardSide* side : sides) {
+        Face& face = set.faces[lookOf(*side)];
+        if (face.surface || face.failed) {
+            ++done;
+            continue;
+        }
+        if (side->kind == CardSide::Kind::Word) {
+            if (progress)
+                progress(done);
+            std::string problem;
+            face.surface = makeWordFace(side->text, &problem);
+            face.failed = face.surface == nullptr;
+            if (face.failed)
+                reportError("%s/pairs.txt: \"%s\": %s", set.found.folder.c_str(), side->text.c_str(),
+                            problem.c_str());
+            ++done;
+            continue;
+        }
+        pictureSides.push_back(side);
+    }
+    jobs.resize(pictureSides.size());
+    for (std::size_t i = 0; i < pictureSides.size(); ++i)
+        jobs[i].path = set.found.folder + "/" + pictureSides[i]->text;
+    const bool coverWanted =
+        withCover && !set.found.contents.cover.empty() && !set.cover.surface && !set.cover.failed;
+    if (coverWanted) {
+        jobs.emplace_back();
+        jobs.back().path = set.found.folder + "/" + set.found.contents.cover;
+        jobs.back().cover = true;
+    }
+    std::size_t index = 0;
+    if (progress && !jobs.empty())
+        progress(done);
+    runPictureJobs(
+        jobs,
+        [&](PictureJob& job) {
+            Face& face = job.cover ? set.cover : set.faces[lookOf(*pictureSides[index])];
+            face.surface = job.made ? surfaceOf(job.card) : nullptr;
+            face.failed = face.surface == nullptr;
+            if (face.failed)
+                reportFaceProblem(set, job.cover ? set.found.contents.cover : pictureSides[index]->text,
+                                  job.problem, job.cover ? "; the built-in cover is used" : "");
+            ++index;
+            ++done;
+            if (progress)
+                progress(done);
+        },
+        [&] {
+            if (progress)
+                progress(done);
+        });
 }
 
 // Makes the faces of every pair; returns the pairs whose two faces both exist.
@@ -172,16 +289,10 @@ std::vector<int> makeAllFaces(OwnSet& set, const std::function<void(int, int)>& 
                 sides.push_back(side);
             }
     const int total = static_cast<int>(sides.size()) + (set.found.contents.cover.empty() ? 0 : 1);
-    int done = 0;
-    for (const CardSide* side : sides) {
+    makeFaces(set, sides, true, [&](int done) {
         if (progress)
             progress(done, total);
-        makeFace(set, *side);
-        ++done;
-    }
-    if (progress && !set.found.contents.cover.empty())
-        progress(done, total);
-    makeCover(set);
+    });
     std::vector<int> usable;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (set.faces[lookOf(pairs[i].a)].surface && set.faces[lookOf(pairs[i].b)].surface)
@@ -330,14 +441,26 @@ int setSamples(int set, SDL_Surface* samples[3])
     OwnSet* own = ownSet(set);
     if (!own)
         return 0;
+    // The first pairs' first cards, taken a few at a time until three are made.
+    const std::vector<SetPair>& pairs = own->found.contents.pairs;
+    std::size_t next = 0;
     int count = 0;
-    for (const SetPair& pair : own->found.contents.pairs) {
-        if (count == 3)
-            break;
-        Face& face = makeFace(*own, pair.a);
-        if (face.surface) {
-            face.sample = true;
-            samples[count++] = face.surface;
+    while (count < 3 && next < pairs.size()) {
+        std::vector<const CardSide*> wanted;
+        for (std::size_t i = next; i < pairs.size() && wanted.size() < static_cast<std::size_t>(3 - count);
+             ++i) {
+            const Face& face = own->faces[lookOf(pairs[i].a)];
+            if (!face.failed)
+                wanted.push_back(&pairs[i].a);
+            next = i + 1;
+        }
+        makeFaces(*own, wanted, false, nullptr);
+        for (const CardSide* side : wanted) {
+            Face& face = own->faces[lookOf(*side)];
+            if (face.surface && count < 3) {
+                face.sample = true;
+                samples[count++] = face.surface;
+            }
         }
     }
     return count;

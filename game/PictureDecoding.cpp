@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -211,8 +212,12 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, RgbaImage* picture, std::
     return true;
 }
 
+// SDL_image keeps its error text and its loaded libraries in globals: one picture at a time.
+std::mutex sdlImageLock;
+
 bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, RgbaImage* picture, std::string* problem)
 {
+    std::lock_guard<std::mutex> hold(sdlImageLock);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
@@ -270,6 +275,7 @@ bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, 
         return decodePng(bytes, picture, problem);
     if (format == PictureFormat::Tiff) {
         // libtiff would write its own lines about a damaged file; the game writes one.
+        std::lock_guard<std::mutex> hold(sdlImageLock);
         TIFFSetErrorHandler(nullptr);
         TIFFSetWarningHandler(nullptr);
     }

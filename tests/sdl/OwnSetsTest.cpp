@@ -240,8 +240,16 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
               "BrovikEngine Error: " + mixed + "/cut.jpg: cut short: the file ends before the picture does");
     EXPECT_EQ(decoded[2], "BrovikEngine Error: " + mixed +
                               "/huge.png: 8000 x 7000 pixels, over 50 megapixels, too big to decode safely");
-    EXPECT_EQ(progress.size(), 24u) << "one step per picture and word";
-    EXPECT_EQ(progress.back(), std::make_pair(23, 24));
+    // Progress counts the 24 pictures and words up to all of them, never back.
+    ASSERT_FALSE(progress.empty());
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_EQ(progress[i].second, 24);
+        if (i > 0) {
+            EXPECT_GE(progress[i].first, progress[i - 1].first);
+        }
+    }
+    EXPECT_EQ(progress.front().first, 0);
+    EXPECT_EQ(progress.back(), std::make_pair(24, 24));
 
     // a02..a13, b-rot, c, cat, then the lines: a01 | one, bonjour, 3 x 4 | 12.
     ASSERT_EQ(setFaceCount(3), 18);
