@@ -193,10 +193,6 @@ SetContents readSetContents(const std::string& folder, const std::vector<FolderE
     for (const FolderEntry& file : sorted) {
         if (!isPictureName(file.name)) {
             problem(file.name, "not a picture file the game reads (PNG, JPEG, GIF, BMP, WebP or TIFF)");
-        } else if (file.size == 0) {
-            problem(file.name, "an empty file");
-        } else if (file.size > MAX_PICTURE_FILE_BYTES) {
-            problem(file.name, "over 64 MB, too big to decode safely");
         } else if (lowerAscii(stemOf(file.name)) == "cover") {
             if (contents.cover.empty())
                 contents.cover = file.name;
@@ -351,7 +347,7 @@ SetContents scanSetFolder(const std::string& folder)
     std::string pairsText;
     bool hasPairsText = false;
     std::error_code error;
-    const fs::path inside = fs::canonical(folder, error);
+    fs::path inside; // the folder's real path, looked up at the first link
     fs::directory_iterator entries(folder, error);
     if (error) {
         SetContents contents;
@@ -367,8 +363,12 @@ SetContents scanSetFolder(const std::string& folder)
             skipped.push_back(path + ": a name that is not UTF-8, skipped");
             continue;
         }
+        // The directory listing tells plain files and folders apart; only links are looked
+        // up, so listing many sets at start-up costs next to nothing.
         std::error_code statError;
         if (entries->is_symlink(statError)) {
+            if (inside.empty())
+                inside = fs::canonical(folder, statError);
             const fs::path target = fs::canonical(entries->path(), statError);
             const std::string within = inside.string() + "/";
             if (statError || target.string().compare(0, within.size(), within) != 0) {
@@ -376,15 +376,14 @@ SetContents scanSetFolder(const std::string& folder)
                 continue;
             }
         }
-        const fs::file_status status = fs::status(entries->path(), statError);
-        if (fs::is_directory(status))
+        if (entries->is_directory(statError))
             continue;
-        if (!fs::is_regular_file(status)) {
+        if (!entries->is_regular_file(statError)) {
             skipped.push_back(path + ": not a plain file, skipped");
             continue;
         }
-        const std::uint64_t size = fs::file_size(entries->path(), statError);
         if (name == "pairs.txt") {
+            const std::uint64_t size = fs::file_size(entries->path(), statError);
             hasPairsText = true;
             if (size > MAX_PAIRS_TEXT_BYTES) {
                 skipped.push_back(path + ": over 1 MB, not a list of pairs");
@@ -399,7 +398,7 @@ SetContents scanSetFolder(const std::string& folder)
             }
             continue;
         }
-        files.push_back(FolderEntry{name, size});
+        files.push_back(FolderEntry{name});
     }
     SetContents contents = readSetContents(folder, files, hasPairsText ? &pairsText : nullptr);
     contents.problems.insert(contents.problems.begin(), skipped.begin(), skipped.end());

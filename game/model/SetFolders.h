@@ -24,10 +24,10 @@ struct SetPair {
     CardSide a, b;
 };
 
-// A file of a set's folder as the listing sees it: its name and its size in bytes.
+// A file of a set's folder as the listing sees it: its name. Sizes are not looked up, so
+// listing many sets costs next to nothing; a picture's size is checked when it is read.
 struct FolderEntry {
     std::string name;
-    std::uint64_t size = 0;
 };
 
 struct SetContents {

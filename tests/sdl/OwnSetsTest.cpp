@@ -215,7 +215,6 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
     EXPECT_EQ(
         listed,
         (std::vector<std::string>{
-            "BrovikEngine Error: " + mixed + "/empty.png: an empty file",
             "BrovikEngine Error: " + mixed +
                 "/notes.txt: not a picture file the game reads (PNG, JPEG, GIF, BMP, WebP or TIFF)",
             "BrovikEngine Error: " + mixed + "/pairs.txt line 4: more than two sides",
@@ -224,7 +223,7 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
         }));
     ASSERT_EQ(pictureSetCount(), 4);
     EXPECT_STREQ(pictureSetName(3), "mixed");
-    EXPECT_EQ(setFaceCount(3), 21) << "counted from the names; nothing decoded yet";
+    EXPECT_EQ(setFaceCount(3), 22) << "counted from the names; nothing read or decoded yet";
 
     testing::internal::CaptureStderr();
     int pairsLeft = 0;
@@ -233,23 +232,25 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
         3, [&](int done, int total) { progress.emplace_back(done, total); }, &pairsLeft);
     const std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
     ASSERT_TRUE(playable);
-    ASSERT_EQ(decoded.size(), 3u);
+    // Pictures are only read when made: the empty one is found then, before decoding.
+    ASSERT_EQ(decoded.size(), 4u);
     EXPECT_EQ(decoded[0].rfind("BrovikEngine Error: " + mixed + "/broken.png: cannot be decoded (", 0), 0u)
         << decoded[0];
     EXPECT_EQ(decoded[1],
               "BrovikEngine Error: " + mixed + "/cut.jpg: cut short: the file ends before the picture does");
-    EXPECT_EQ(decoded[2], "BrovikEngine Error: " + mixed +
+    EXPECT_EQ(decoded[2], "BrovikEngine Error: " + mixed + "/empty.png: an empty file");
+    EXPECT_EQ(decoded[3], "BrovikEngine Error: " + mixed +
                               "/huge.png: 8000 x 7000 pixels, over 50 megapixels, too big to decode safely");
-    // Progress counts the 24 pictures and words up to all of them, never back.
+    // Progress counts the 25 pictures and words up to all of them, never back.
     ASSERT_FALSE(progress.empty());
     for (std::size_t i = 0; i < progress.size(); ++i) {
-        EXPECT_EQ(progress[i].second, 24);
+        EXPECT_EQ(progress[i].second, 25);
         if (i > 0) {
             EXPECT_GE(progress[i].first, progress[i - 1].first);
         }
     }
     EXPECT_EQ(progress.front().first, 0);
-    EXPECT_EQ(progress.back(), std::make_pair(24, 24));
+    EXPECT_EQ(progress.back(), std::make_pair(25, 25));
 
     // a02..a13, b-rot, c, cat, then the lines: a01 | one, bonjour, 3 x 4 | 12.
     ASSERT_EQ(setFaceCount(3), 18);

@@ -39,7 +39,7 @@ std::vector<FolderEntry> filesNamed(std::initializer_list<const char*> names)
 {
     std::vector<FolderEntry> files;
     for (const char* name : names)
-        files.push_back(FolderEntry{name, 1000});
+        files.push_back(FolderEntry{name});
     return files;
 }
 
@@ -94,26 +94,19 @@ TEST(SetContents, FilesAndPairsTextMakeTheirPairsAndEveryBadInputOneLine)
           FOLDER + "/pairs.txt line 12: \"12\" is already a card of another pair",
           FOLDER + "/pairs.txt line 13: \"cat.jpg\" is already a card of another pair"},
          ""},
-        {"files that are no pictures, empty or too big, and covers",
-         {{"notes.txt", 10},
-          {"empty.png", 0},
-          {"huge.jpg", MAX_PICTURE_FILE_BYTES + 1},
-          {"fits.jpg", MAX_PICTURE_FILE_BYTES},
-          {"cover.png", 5},
-          {"Cover.jpg", 5}},
+        {"files that are no pictures, and covers",
+         filesNamed({"notes.txt", "fits.jpg", "cover.png", "Cover.jpg"}),
          nullptr,
          {picture("fits.jpg")},
          {FOLDER + "/cover.png: a second cover picture; Cover.jpg is the cover",
-          FOLDER + "/empty.png: an empty file", FOLDER + "/huge.jpg: over 64 MB, too big to decode safely",
           FOLDER + "/notes.txt: not a picture file the game reads (PNG, JPEG, GIF, BMP, WebP or TIFF)"},
          "Cover.jpg"},
-        {"a line naming a picture left out for its own fault",
-         {{"empty.png", 0}},
-         "empty.png | nothing",
+        {"a line naming the cover",
+         filesNamed({"cover.png"}),
+         "cover.png | nothing",
          {},
-         {FOLDER + "/empty.png: an empty file",
-          FOLDER + "/pairs.txt line 1: no usable picture empty.png in the folder"},
-         ""},
+         {FOLDER + "/pairs.txt line 1: no usable picture cover.png in the folder"},
+         "cover.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +124,7 @@ TEST(SetContents, MoreThanTwoHundredPairsKeepTheFirstTwoHundredByName)
     for (int i = 0; i < 205; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "p%03d.png", 204 - i);
-        files.push_back(FolderEntry{name, 1});
+        files.push_back(FolderEntry{name});
     }
     const std::string text = "late | word";
     const SetContents contents = readSetContents(FOLDER, files, &text);
