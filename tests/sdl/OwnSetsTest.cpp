@@ -136,16 +136,28 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        char pattern[] = "/tmp/pairvane-own-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
+        // A death test's child runs the test again from the start: it takes its parent's
+        // folder, which the parent removes, instead of leaving one of its own behind.
+        if (const char* parents = std::getenv("PAIRVANE_TEST_OWN_SETS")) {
+            home_ = parents;
+            removeTree(home_);
+        } else {
+            char pattern[] = "/tmp/pairvane-own-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            home_ = pattern;
+            made_ = true;
+            setenv("PAIRVANE_TEST_OWN_SETS", home_.c_str(), 1);
+        }
         setenv("XDG_DATA_HOME", home_.c_str(), 1);
     }
     void TearDown() override
     {
         forgetOwnSets();
         setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
-        removeTree(home_);
+        if (made_) {
+            removeTree(home_);
+            unsetenv("PAIRVANE_TEST_OWN_SETS");
+        }
         GameTest::TearDown();
     }
 
@@ -167,6 +179,7 @@ protected:
     }
 
     std::string home_;
+    bool made_ = false;
 };
 
 TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInput)
