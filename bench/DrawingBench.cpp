@@ -8,6 +8,7 @@
 #include "game/Clock.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
+#include "game/OwnPictureSets.h"
 #include "game/Play.h"
 
 #include <benchmark/benchmark.h>
@@ -233,5 +234,55 @@ BENCHMARK(BM_PushedEventLatency)
                         [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 } // namespace
+
+// A set of the player's own photos, made by run-benchmarks under PAIRVANE_BENCH_PHOTOS: 30
+// JPEGs of 12 megapixels as a phone takes them. Listed afresh, so nothing is made yet.
+bool listBenchPhotos(benchmark::State& state)
+{
+    const char* home = std::getenv("PAIRVANE_BENCH_PHOTOS");
+    if (!home) {
+        state.SkipWithError("PAIRVANE_BENCH_PHOTOS names no folder of photos");
+        return false;
+    }
+    setenv("XDG_DATA_HOME", home, 1);
+    listOwnSets();
+    if (pictureSetCount() != ICON_SET_COUNT + 1) {
+        state.SkipWithError("no set of photos under PAIRVANE_BENCH_PHOTOS");
+        return false;
+    }
+    return true;
+}
+
+// The selection screen's first look at the set: its three samples.
+void BM_OwnSetSamples(benchmark::State& state)
+{
+    startOnce();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!listBenchPhotos(state))
+            break;
+        state.ResumeTiming();
+        SDL_Surface* samples[3] = {};
+        benchmark::DoNotOptimize(setSamples(ICON_SET_COUNT, samples));
+    }
+    forgetOwnSets();
+}
+BENCHMARK(BM_OwnSetSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Choosing the set: every face made, ready to play.
+void BM_OwnSetChosen(benchmark::State& state)
+{
+    startOnce();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!listBenchPhotos(state))
+            break;
+        state.ResumeTiming();
+        int pairsLeft = 0;
+        benchmark::DoNotOptimize(loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft));
+    }
+    forgetOwnSets();
+}
+BENCHMARK(BM_OwnSetChosen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
+#include "game/OwnPictureSets.h"
 
 IconSet iconSets[ICON_SET_COUNT] = {};
 SDL_Surface* digitPictures[10] = {};
@@ -51,12 +52,13 @@ void updateRect(const SDL_Rect& rect) { updateScreenPart(rect.x, rect.y, rect.w,
 
 void showWholeScreen() { updateWholeScreen(); }
 
-void drawCard(int cellX, int cellY, int picture)
+void drawCard(int cellX, int cellY, int picture, int side)
 {
-    if (iconSet < 0 || iconSet >= ICON_SET_COUNT || picture < 0 || picture > FACES_PER_SET)
+    SDL_Surface* face = cardPicture(iconSet, picture, side);
+    if (!face)
         return;
     SDL_Rect source{0, 0, CELL_SIZE, CELL_SIZE};
     SDL_Rect place = cellRect(cellX, cellY);
-    if (SDL_BlitSurface(iconSets[iconSet][picture], &source, screen, &place) < 0)
+    if (SDL_BlitSurface(face, &source, screen, &place) < 0)
         reportError("A blit failed.");
 }

@@ -25,7 +25,9 @@ extern SDL_Surface* shadeSurface;
 SDL_Color colourOf(TextColour colour);
 TTF_Font* fontOf(FontSize size);
 
-void drawCard(int cellX, int cellY, int picture);
+// Picture 0 is the cover, 1.. the faces of the chosen set; `side` picks which of a pair's two
+// pictures a card shows (both are the same in the built-in sets).
+void drawCard(int cellX, int cellY, int picture, int side = 0);
 
 // Screen rectangle of a cell of the current board.
 SDL_Rect cellRect(int cellX, int cellY);

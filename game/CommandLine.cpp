@@ -1,11 +1,18 @@
 // The table of command-line options.
 #include "game/CommandLine.h"
 
+#include "game/OwnPictureSets.h"
 #include "game/Records.h"
 
 #include <cstring>
 
 namespace {
+
+int listOwnSets()
+{
+    printOwnSets();
+    return 0;
+}
 
 struct CommandLineOption {
     const char* name;
@@ -15,6 +22,7 @@ struct CommandLineOption {
 // One row an option. Columns: what the player types, what it runs.
 const CommandLineOption commandLineOptions[] = {
     {"--records", printRecords},
+    {"--list-sets", listOwnSets},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/MainScreen.h"
+#include "game/OwnPictureSets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,7 @@ void startPairvane()
     if (engineInit() != 0)
         engineQuit();
     loadGameAssets();
+    listOwnSets();
     const char* ready = "Initiatization Complete. Starting Game.\n";
     std::fwrite(ready, 1, std::strlen(ready), stdout);
     std::fflush(stdout);

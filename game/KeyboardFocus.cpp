@@ -43,7 +43,7 @@ void paintCell(FocusCell cell)
     restoreCell(cellRect(cell.x, cell.y));
     const Card& card = board[cell.x][cell.y];
     if (!card.removed)
-        drawCard(cell.x, cell.y, card.faceUp ? card.face : 0);
+        drawCard(cell.x, cell.y, card.faceUp ? card.face : 0, card.side);
 }
 
 void updateCell(FocusCell cell) { updateRect(cellRect(cell.x, cell.y)); }

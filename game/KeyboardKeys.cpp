@@ -77,23 +77,6 @@ bool findMainKeyPress(SDLKey key, int* x, int* y)
     return false;
 }
 
-void pressForSelectionKey(SDL_Event* event)
-{
-    if (event->type != SDL_KEYDOWN)
-        return;
-    const SDLKey key = event->key.keysym.sym;
-    int row = digitChoice(key);
-    // Up and Down go from the chosen set and stop at the first and the last.
-    if (key == SDLK_UP && iconSet > 0 && iconSet < ICON_SET_COUNT)
-        row = iconSet - 1;
-    else if (key == SDLK_DOWN && iconSet >= 0 && iconSet < ICON_SET_COUNT - 1)
-        row = iconSet + 1;
-    if (row >= 0)
-        makePress(event, sampleRows[row].area);
-    else if (isEnter(key) || key == SDLK_ESCAPE)
-        makePress(event, iconSetClose.area);
-}
-
 void pressForHelpKey(SDL_Event* event)
 {
     if (event->type != SDL_KEYDOWN)

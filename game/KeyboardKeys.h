@@ -9,10 +9,8 @@
 // stands for no press at the moment.
 bool findMainKeyPress(SDLKey key, int* x, int* y);
 
-// Turns a key that stands for a button of the modal screen into a press in the middle of
+// Turns a key that stands for a button of the help screen into a press in the middle of
 // that button, so the screen's own press handling does the rest; any other event is left
-// as it is. Selection: 1-3 a set, Up and Down the set above or below, Return and Escape
-// Close. Help: Right, Page Down and Space Next, Left and Page Up Prev, Return and Escape
-// Close.
-void pressForSelectionKey(SDL_Event* event);
+// as it is: Right, Page Down and Space Next, Left and Page Up Prev, Return and Escape Close.
+// The selection screen reads its keys itself, as they may turn its pages.
 void pressForHelpKey(SDL_Event* event);

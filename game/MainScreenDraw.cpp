@@ -48,7 +48,7 @@ void drawBoard()
         for (int r = 0; r < boardSize; ++r) {
             const Card& card = board[c][r];
             if (!card.removed)
-                drawCard(c, r, card.faceUp ? card.face : 0);
+                drawCard(c, r, card.faceUp ? card.face : 0, card.side);
         }
 }
 

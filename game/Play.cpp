@@ -76,7 +76,7 @@ void flipCard(int x, int y)
         drawCard(x, y, 0);
         card.faceUp = 0;
     } else {
-        drawCard(x, y, card.face);
+        drawCard(x, y, card.face, card.side);
         card.faceUp = 1;
     }
     drawKeyboardFocusOver(x, y);

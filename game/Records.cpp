@@ -1,6 +1,8 @@
 // The records file: where it lives, reading it, and replacing it whole under a lock.
 #include "game/Records.h"
 
+#include "game/OwnPictureSets.h"
+
 #include "engine/BrovikEngine.h"
 #include "game/model/Board.h"
 
@@ -281,11 +283,7 @@ std::string recordsFilePath()
     return folder.empty() ? std::string() : folder + "/" + RECORDS_NAME;
 }
 
-std::string currentSetRecordName()
-{
-    static const char* const builtIn[ICON_SET_COUNT] = {"animals", "food", "things"};
-    return iconSet >= 0 && iconSet < ICON_SET_COUNT ? builtIn[iconSet] : "";
-}
+std::string currentSetRecordName() { return chosenSetName(); }
 
 RecordOutcome keepGameRecord(int boardSize, const std::string& pictureSet, int seconds, int tries)
 {

@@ -6,6 +6,7 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/OwnPictureSets.h"
 #include "game/Pause.h"
 #include "game/model/Board.h"
 
@@ -14,7 +15,7 @@ void startStop()
     game.running = game.running == 0 ? 1 : 0;
     clearKeyboardFocus(); // every deal, Start or Stop, begins without it
     resetBoard();
-    const int pairs = dealBoard();
+    const int pairs = dealBoard(setFaceCount(iconSet));
 
     game.oneCardUp = 0;
     game.misses = 0;

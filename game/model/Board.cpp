@@ -4,6 +4,8 @@
 #include "engine/Platform.h"
 
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 GameState game{};
 Card board[MAX_BOARD_SIZE][MAX_BOARD_SIZE]{};
@@ -32,7 +34,7 @@ void resetBoard()
     std::srand(static_cast<unsigned>(calendarSeconds()));
     for (int x = 0; x < boardSize; ++x)
         for (int y = 0; y < boardSize; ++y)
-            board[x][y] = Card{0, 0, 0};
+            board[x][y] = Card{0, 0, 0, 0};
 }
 
 int pixelToCell(int x, int y, int* cellX, int* cellY)
@@ -47,14 +49,14 @@ int pixelToCell(int x, int y, int* cellX, int* cellY)
     return 0;
 }
 
-int dealBoard()
+int dealBoard(int faceCount)
 {
     // The order of rand() calls matters: with the same library, the second of the Start
     // decides the whole board, so rejected and dropped draws still take their calls.
     const int pairs = pairsFor(boardSize);
     int faces[MAX_BOARD_SIZE * MAX_BOARD_SIZE / 2];
     for (int i = 0; i < pairs;) {
-        const int f = std::rand() % FACES_PER_SET + 1;
+        const int f = std::rand() % faceCount + 1;
         bool seen = false;
         for (int j = 0; j < i; ++j)
             if (faces[j] == f)
@@ -69,8 +71,37 @@ int dealBoard()
         const int y = (std::rand() / 9) % boardSize;
         if (board[x][y].face == 0) {
             board[x][y].face = faces[placed % pairs];
+            board[x][y].side = placed < pairs ? 0 : 1;
             ++placed;
         }
     }
     return pairs;
+}
+
+void fitBoardFaces(int faceCount)
+{
+    std::vector<bool> used(static_cast<std::size_t>(faceCount) + 1, false);
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y)
+            if (board[x][y].face >= 1 && board[x][y].face <= faceCount)
+                used[static_cast<std::size_t>(board[x][y].face)] = true;
+    // Old face to new, for the faces beyond the new set: both cards of a pair move together.
+    std::map<int, int> moved;
+    int nextFree = 1;
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y) {
+            Card& card = board[x][y];
+            if (card.face <= faceCount)
+                continue;
+            auto found = moved.find(card.face);
+            if (found == moved.end()) {
+                while (nextFree <= faceCount && used[static_cast<std::size_t>(nextFree)])
+                    ++nextFree;
+                if (nextFree > faceCount)
+                    return; // a board of more pairs than the set has; never dealt
+                used[static_cast<std::size_t>(nextFree)] = true;
+                found = moved.emplace(card.face, nextFree).first;
+            }
+            card.face = found->second;
+        }
 }

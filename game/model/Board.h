@@ -18,9 +18,12 @@ constexpr int BOARD_CENTRE_X = 543;
 constexpr int BOARD_CENTRE_Y = 267;
 
 struct Card {
-    std::int32_t face;    // 1..30, or 0 where nothing has been dealt
+    std::int32_t face;    // the pair: 1..30 (1..the set's pairs in an own set), 0 where nothing is dealt
     std::int32_t faceUp;  // 1 while the face shows
     std::int32_t removed; // 1 once its pair was found; it then stays faceUp
+    // Which of its pair's two pictures the card shows, 0 or 1: a pair of two different
+    // pictures or a picture and its word. Cards match by `face` alone.
+    std::int32_t side = 0;
 };
 
 struct GameState {
@@ -84,5 +87,11 @@ void setBoardSize(int size);
 void resetBoard();
 int pixelToCell(int x, int y, int* cellX, int* cellY);
 
-// Fills the used corner of a freshly reset board with shuffled pairs; returns the pair count.
-int dealBoard();
+// Fills the used corner of a freshly reset board with shuffled pairs drawn from faces
+// 1..faceCount; returns the pair count. The first card of each pair gets side 0, the second
+// side 1. faceCount must be at least the board's pairs.
+int dealBoard(int faceCount = FACES_PER_SET);
+// After the picture set changed under a dealt board: the pairs whose face the new set of
+// faceCount pairs does not have take free ones of it, so every pair stays a pair and no two
+// pairs look alike. A board within 1..faceCount is left as it is.
+void fitBoardFaces(int faceCount);

@@ -14,7 +14,7 @@ from installed_tree import (BINARY, DATA_DIR, DOC_DIR, LAUNCHER, MANUAL, project
                             source_dir)
 
 RUNTIME_LIBRARIES = ("libsdl1.2debian", "libsdl-image1.2", "libsdl-mixer1.2", "libsdl-ttf2.0-0",
-                     "libx11-6")
+                     "libx11-6", "libjpeg62-turbo", "libexif12")
 
 
 def run(argv, **kwargs):

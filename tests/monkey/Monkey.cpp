@@ -19,8 +19,10 @@
 #include "game/CardPictures.h"
 #include "game/Entry.h"
 #include "game/KeyboardFocus.h"
+#include "game/OwnPictureSets.h"
 #include "game/Play.h"
 #include "game/model/Layout.h"
+#include "game/model/SetFolders.h"
 #include "support/Expected.h"
 #include "support/GameHarness.h"
 
@@ -53,6 +55,7 @@ struct Coverage {
     long stopsInFade = 0, startsInFade = 0, deepestFade = 0, lateCompletions = 0;
     long selectOpened = 0, helpOpened = 0;
     long setChosen[ICON_SET_COUNT] = {};
+    long ownSetsChosen = 0;
     long volumeSteps = 0, logoToggles = 0, calendarMoves = 0;
     long focusMoves = 0, keyTurns = 0, modalKeyCloses = 0;
     long pauses = 0, goOns = 0, minimises = 0;
@@ -385,6 +388,8 @@ void Monkey::noteChanges()
         ++cov_.volumeSteps;
     if (iconSet != lastIconSet_ && iconSet >= 0 && iconSet < ICON_SET_COUNT)
         ++cov_.setChosen[iconSet];
+    if (iconSet != lastIconSet_ && iconSet >= ICON_SET_COUNT)
+        ++cov_.ownSetsChosen;
     lastLogoShown_ = logoShown;
     lastVolume_ = volume;
     lastIconSet_ = iconSet;
@@ -405,7 +410,7 @@ void Monkey::checkState()
         fail("boardSize is %d", boardSize);
     if (boardOriginX != origin->x || boardOriginY != origin->y)
         fail("the origin (%d,%d) does not match a board of %d", boardOriginX, boardOriginY, boardSize);
-    if (iconSet < 0 || iconSet >= ICON_SET_COUNT)
+    if (iconSet < 0 || iconSet >= pictureSetCount())
         fail("iconSet is %d", iconSet);
 
     const struct {
@@ -433,12 +438,15 @@ void Monkey::checkState()
         fail("nextChannel is %d", nextChannel);
 
     int dealt = 0, standing = 0, upStanding = 0;
-    int perFace[FACES_PER_SET + 1] = {};
-    int removedPerFace[FACES_PER_SET + 1] = {};
+    // An own set's pairs are numbered like the built-in faces, up to its count.
+    const int faceCount = setFaceCount(iconSet);
+    int perFace[MAX_SET_PAIRS + 1] = {};
+    int removedPerFace[MAX_SET_PAIRS + 1] = {};
+    int sidesPerFace[MAX_SET_PAIRS + 1] = {};
     for (int x = 0; x < boardSize; ++x)
         for (int y = 0; y < boardSize; ++y) {
             const Card& card = board[x][y];
-            if (card.face < 0 || card.face > FACES_PER_SET || (card.faceUp != 0 && card.faceUp != 1) ||
+            if (card.face < 0 || card.face > faceCount || (card.faceUp != 0 && card.faceUp != 1) ||
                 (card.removed != 0 && card.removed != 1))
                 fail("card (%d,%d) holds face %d, faceUp %d, removed %d", x, y, card.face, card.faceUp,
                      card.removed);
@@ -449,6 +457,7 @@ void Monkey::checkState()
             }
             ++dealt;
             ++perFace[card.face];
+            sidesPerFace[card.face] += card.side;
             if (card.removed) {
                 ++removedPerFace[card.face];
                 if (!card.faceUp)
@@ -467,12 +476,14 @@ void Monkey::checkState()
         nonOrphans += fade.orphan ? 0 : 1;
     if (dealt == cells) {
         int faces = 0;
-        for (int f = 1; f <= FACES_PER_SET; ++f) {
+        for (int f = 1; f <= faceCount; ++f) {
             if (perFace[f] == 0)
                 continue;
             ++faces;
             if (perFace[f] != 2)
                 fail("face %d lies on %d cells", f, perFace[f]);
+            if (sidesPerFace[f] != 1)
+                fail("the two cards of face %d do not show its two sides", f);
             if (removedPerFace[f] == 1)
                 fail("only one card of face %d is removed", f);
         }
@@ -1110,14 +1121,16 @@ void Monkey::printCoverage() const
         "older fade %ld\n"
         "  selection screen %ld times, help %ld times, sets chosen %ld/%ld/%ld, volume steps %ld, logo "
         "toggles %ld, calendar moves %ld\n"
-        "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld\n"
+        "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld, own sets chosen "
+        "%ld\n"
         "  pauses %ld, gone on %ld, minimised %ld times\n",
         seed_, taken_, cov_.motions, cov_.presses, cov_.keys, cov_.others, cov_.emptyPolls, cov_.fadePolls,
         cov_.redraws, cov_.redrawsInFade, cov_.starts[2], cov_.starts[4], cov_.starts[6], cov_.completions[2],
         cov_.completions[4], cov_.completions[6], cov_.hits, cov_.misses, cov_.deepestFade, cov_.stopsInFade,
         cov_.startsInFade, cov_.lateCompletions, cov_.selectOpened, cov_.helpOpened, cov_.setChosen[0],
         cov_.setChosen[1], cov_.setChosen[2], cov_.volumeSteps, cov_.logoToggles, cov_.calendarMoves,
-        cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses, cov_.pauses, cov_.goOns, cov_.minimises);
+        cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses, cov_.ownSetsChosen, cov_.pauses, cov_.goOns,
+        cov_.minimises);
     std::fflush(stdout);
 }
 
@@ -1135,6 +1148,8 @@ void Monkey::checkReach()
     for (int set = 0; set < ICON_SET_COUNT; ++set)
         if (cov_.setChosen[set] == 0)
             fail("the run never chose picture set %d", set);
+    if (pictureSetCount() > ICON_SET_COUNT && cov_.ownSetsChosen == 0)
+        fail("the run never chose one of the own sets present");
     if (cov_.stopsInFade == 0 || cov_.startsInFade == 0)
         fail("the run never stopped and started a game while a pair faded");
     if (cov_.misses == 0 || cov_.logoToggles == 0 || cov_.volumeSteps == 0)
@@ -1167,9 +1182,13 @@ bool monkeyReplaySeed(std::uint32_t* seed)
 
 long monkeyEventsPerSeed(long fallback) { return parseLong(std::getenv("PAIRVANE_MONKEY_EVENTS"), fallback); }
 
-void runMonkey(std::uint32_t seed, long events)
+void runMonkey(std::uint32_t seed, long events, const char* ownSetsHome)
 {
     resetGame();
+    if (ownSetsHome) {
+        setenv("XDG_DATA_HOME", ownSetsHome, 1);
+        listOwnSets();
+    }
     static Monkey monkey(seed, events);
     monkey.install();
     // Runs before the engine's exit handlers, which were registered first.

@@ -56,6 +56,9 @@ void startGameInProcess()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Completed games write their records here, never into the home of whoever runs the tests.
     setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
+    // The player's own sets stay out of the tests; a test that wants some points here.
+    setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
+    setenv("XDG_DATA_DIRS", fixtureTree().path("no-own-sets").c_str(), 1);
     if (chdir(fixtureTree().root().c_str()) != 0)
         std::abort();
     setCalendarSource(pinnedCalendar);

@@ -206,4 +206,60 @@ TEST_F(Deal, CellsBeyondASmallerBoardKeepTheirStaleCards)
         }
 }
 
+// An own set draws from all its pairs; each pair's two cards show its two sides.
+TEST_F(Deal, OwnSetsDrawFromAllTheirPairsAndLayBothSidesOfEach)
+{
+    std::set<int> drawn;
+    for (std::time_t second = 0; second < 60; ++second) {
+        dealSecond = second;
+        setBoardSize(6);
+        ASSERT_EQ(dealBoard(200), 18);
+        std::map<int, std::vector<int>> sides;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y) {
+                ASSERT_GE(board[x][y].face, 1);
+                ASSERT_LE(board[x][y].face, 200);
+                sides[board[x][y].face].push_back(board[x][y].side);
+                drawn.insert(board[x][y].face);
+            }
+        ASSERT_EQ(sides.size(), 18u);
+        for (auto& [face, both] : sides) {
+            std::sort(both.begin(), both.end());
+            EXPECT_EQ(both, (std::vector<int>{0, 1})) << "face " << face;
+        }
+    }
+    EXPECT_GT(*drawn.rbegin(), 180) << "faces far beyond 30 are drawn too";
+}
+
+TEST_F(Deal, ASmallerSetTakesOverADealtBoardPairByPair)
+{
+    dealAt(1'700'000'000, 6);
+    Card before[MAX_BOARD_SIZE][MAX_BOARD_SIZE];
+    std::memcpy(before, board, sizeof board);
+    fitBoardFaces(18);
+    std::map<int, int> newFor;
+    std::set<int> faces;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) {
+            const int old = before[x][y].face;
+            const int now = board[x][y].face;
+            EXPECT_LE(now, 18);
+            if (old <= 18) {
+                EXPECT_EQ(now, old) << "a face the set has stays";
+            }
+            // Both cards of a pair move together, and no two pairs meet.
+            if (newFor.count(old)) {
+                EXPECT_EQ(newFor[old], now);
+            }
+            newFor[old] = now;
+            faces.insert(now);
+            EXPECT_EQ(board[x][y].side, before[x][y].side);
+        }
+    EXPECT_EQ(faces.size(), 18u);
+
+    std::memcpy(before, board, sizeof board);
+    fitBoardFaces(30);
+    EXPECT_EQ(std::memcmp(before, board, sizeof board), 0) << "a board within the set stays as it is";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The modal screens' tables without SDL: the help text and paging limits, and which button
 // or picture row a point on the help or selection screen lands on.
 #include "game/model/Layout.h"
+#include "game/model/SelectionPages.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,56 @@ TEST(IconSetAreas, RowsAndCloseTakeTheirAreasWithInclusiveBounds)
         SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
         EXPECT_EQ(findSampleRow(c.x, c.y), c.set);
         EXPECT_EQ(iconSetClose.area.contains(c.x, c.y), c.close);
+    }
+}
+
+TEST(SelectionPages, OwnSetsFillFurtherPagesThreeAPage)
+{
+    EXPECT_EQ(selectionPageCount(3), 1);
+    EXPECT_EQ(selectionPageCount(4), 2);
+    EXPECT_EQ(selectionPageCount(6), 2);
+    EXPECT_EQ(selectionPageCount(7), 3);
+    EXPECT_EQ(setInRow(0, 2, 3), 2);
+    EXPECT_EQ(setInRow(1, 0, 4), 3);
+    EXPECT_EQ(setInRow(1, 1, 4), -1);
+    EXPECT_EQ(pageOfSet(5), 1);
+    EXPECT_EQ(pageOfSet(6), 2);
+}
+
+TEST(SelectionPages, KeysChooseRowsWalkAllSetsTurnPagesAndClose)
+{
+    using K = SelectionKey;
+    using A = SelectionAction::Kind;
+    const struct {
+        const char* name;
+        SelectionKey key;
+        int page, current, sets;
+        A kind;
+        int value;
+    } cases[] = {
+        {"3 on the first page", K::Row3, 0, 0, 3, A::Choose, 2},
+        {"1 on the second page", K::Row1, 1, 0, 5, A::Choose, 3},
+        {"2 on a page of one set", K::Row2, 1, 0, 4, A::None, 0},
+        {"Down turns onto the next page", K::Down, 0, 2, 4, A::Choose, 3},
+        {"Up goes back to the first page", K::Up, 1, 3, 4, A::Choose, 2},
+        {"Up at the first set", K::Up, 0, 0, 7, A::None, 0},
+        {"Down at the last set", K::Down, 2, 6, 7, A::None, 0},
+        {"Down with no own sets stops at the third", K::Down, 0, 2, 3, A::None, 0},
+        {"Right to the next page", K::NextPage, 0, 1, 7, A::ShowPage, 1},
+        {"Right on the last page", K::NextPage, 2, 1, 7, A::None, 0},
+        {"Right with no own sets", K::NextPage, 0, 1, 3, A::None, 0},
+        {"Left to the page before", K::PreviousPage, 2, 1, 7, A::ShowPage, 1},
+        {"Left on the first page", K::PreviousPage, 0, 1, 7, A::None, 0},
+        {"Return or Escape", K::Close, 1, 1, 7, A::Close, 0},
+        {"another key", K::Other, 1, 1, 7, A::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SelectionAction action = selectionKeyAction(c.key, c.page, c.current, c.sets);
+        EXPECT_EQ(action.kind, c.kind);
+        if (c.kind == A::Choose || c.kind == A::ShowPage) {
+            EXPECT_EQ(action.value, c.value);
+        }
     }
 }
 

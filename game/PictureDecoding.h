@@ -1,0 +1,14 @@
+// Decoding the pictures of own sets: any file the player puts in a set's folder, checked
+// before it is decoded, turned upright and made into a card face.
+#pragma once
+
+#include "game/model/FacePixels.h"
+
+#include <string>
+
+// Reads and decodes one picture file into straight RGBA, turned upright by its EXIF
+// orientation. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size when that still leaves a
+// square of `neededSide`. False with a description in `problem` (without the file's name)
+// when the file cannot be used; nothing is decoded past the size and pixel limits. Safe to
+// call from several threads at once.
+bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem);
