@@ -191,10 +191,11 @@ class OwnSetTest(GameTestCase):
                 if second is None:
                     second = next(c for c in cells if c not in known and c not in removed)
             hit, face = turn_second(first, second)
-            if second not in known:
+            # A miss keeps the second face up for half a second; a hit may fade it away
+            # before a busy machine gets to look, and leaves nothing to remember.
+            if second not in known and not hit:
                 self.assertIsNotNone(face, f"the face of {second} was seen")
-                if not hit:
-                    known[second] = key_of(face)
+                known[second] = key_of(face)
             if second in known:
                 self.assertEqual(hit, partners(known[first], known[second]),
                                  f"{first} and {second}: a hit exactly when the cards are of one pair")

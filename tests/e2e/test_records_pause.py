@@ -71,12 +71,14 @@ class RecordsAndPauseTest(GameTestCase):
         first = board.cells[0]
         player.turn_first(first)
 
-        clock_before = game.grab(CLOCK_BOX)
         game.key("p")
         # The board hides: every cell shows the background, the turned card too.
         game.wait_shot(lambda shot: all(board.state(shot, c) == "gone" for c in board.cells),
                        "the board hidden under the pause panel")
         paused_seen = time.monotonic()
+        # Read once the pause shows: on a busy machine a second may still tick between the
+        # key sent and the pause taken.
+        clock_before = game.grab(CLOCK_BOX)
         self.assertLess(mismatch(self.line_ink(game.shot(), game, 50), "Paused", self.medium_font), 0.05,
                         "the panel says Paused")
         time.sleep(PAUSE_SECONDS)
