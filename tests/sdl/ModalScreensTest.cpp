@@ -35,22 +35,6 @@ bool runModal(ScreenLoop screenLoop, std::vector<ScriptStep> steps)
     return closed;
 }
 
-// The effects started since the mixer was last cleared, in order. Every test keeps well below
-// the eight channels, so the rotation has not wrapped.
-std::vector<Mix_Chunk*> soundsPlayed()
-{
-    std::vector<Mix_Chunk*> played;
-    for (int channel = 0; channel < nextChannel; ++channel)
-        played.push_back(Mix_GetChunk(channel));
-    return played;
-}
-
-void forgetSounds()
-{
-    Mix_HaltChannel(-1);
-    nextChannel = 0;
-}
-
 Rgb rgbOf(SDL_Color c) { return Rgb{c.r, c.g, c.b}; }
 
 void paintPixel(int x, int y, Rgb colour)

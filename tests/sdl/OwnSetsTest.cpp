@@ -69,20 +69,6 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-std::vector<Mix_Chunk*> soundsPlayed()
-{
-    std::vector<Mix_Chunk*> played;
-    for (int channel = 0; channel < nextChannel; ++channel)
-        played.push_back(Mix_GetChunk(channel));
-    return played;
-}
-
-void forgetSounds()
-{
-    Mix_HaltChannel(-1);
-    nextChannel = 0;
-}
-
 bool near(Rgb seen, Rgb expected, int by)
 {
     return std::abs(seen.r - expected.r) <= by && std::abs(seen.g - expected.g) <= by &&

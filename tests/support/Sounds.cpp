@@ -1,5 +1,7 @@
-// The sound slots and telling a chunk by its samples.
+// The sound slots, telling a chunk by its samples, and the effects started since a test began.
 #include "support/Sounds.h"
+
+#include "engine/BrovikEngine.h"
 
 #include <cstring>
 #include <map>
@@ -51,4 +53,18 @@ std::string soundNameOf(const Mix_Chunk* chunk)
     if (slash == std::string::npos || dot == std::string::npos)
         return file;
     return file.substr(slash + 1, dot - slash - 1);
+}
+
+std::vector<Mix_Chunk*> soundsPlayed()
+{
+    std::vector<Mix_Chunk*> played;
+    for (int channel = 0; channel < nextChannel; ++channel)
+        played.push_back(Mix_GetChunk(channel));
+    return played;
+}
+
+void forgetSounds()
+{
+    Mix_HaltChannel(-1);
+    nextChannel = 0;
 }

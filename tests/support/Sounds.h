@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct SoundSlot {
     Mix_Chunk* GameState::*slot;
@@ -23,3 +24,9 @@ extern const std::array<SoundSlot, 11> SOUND_SLOTS;
 std::string soundFileOf(const Mix_Chunk* chunk);
 // The same without the directory and the extension: "miss2".
 std::string soundNameOf(const Mix_Chunk* chunk);
+
+// The effects started since the mixer was last cleared, in order. Every test keeps well below
+// the eight channels, so the rotation has not wrapped.
+std::vector<Mix_Chunk*> soundsPlayed();
+// Stops every channel and starts the rotation again at the first.
+void forgetSounds();
