@@ -50,8 +50,6 @@ void restoreCell(SDL_Rect cell)
 
 void updateRect(const SDL_Rect& rect) { updateScreenPart(rect.x, rect.y, rect.w, rect.h); }
 
-void showWholeScreen() { updateWholeScreen(); }
-
 void drawCard(int cellX, int cellY, int picture, int side)
 {
     SDL_Surface* face = cardPicture(iconSet, picture, side);

@@ -35,7 +35,3 @@ SDL_Rect cellRect(int cellX, int cellY);
 void restoreCell(SDL_Rect cell);
 // Shows a rectangle of the screen on the display.
 void updateRect(const SDL_Rect& rect);
-// Shows the whole screen again as it stands, drawing nothing: the answer to a window that
-// was uncovered. The classic library repaints such a window itself and never asks;
-// sdl12-compat sends SDL_VIDEOEXPOSE and leaves the repaint to the program.
-void showWholeScreen();

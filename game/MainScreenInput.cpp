@@ -161,7 +161,9 @@ bool handleMainEvent()
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
     case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
-    case SDL_VIDEOEXPOSE: showWholeScreen(); break;
+    // An uncovered window: shown again as it stands, nothing drawn. The classic library
+    // repaints it itself and never asks; sdl12-compat leaves it to the program.
+    case SDL_VIDEOEXPOSE: updateWholeScreen(); break;
     case SDL_QUIT: quitGame(); break;
     case SDL_ACTIVEEVENT: pauseWhenHidden(event.active); break;
     default: break;

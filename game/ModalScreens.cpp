@@ -46,7 +46,7 @@ bool handleModalCommonEvent(const SDL_Event& event)
         return true;
     }
     if (event.type == SDL_VIDEOEXPOSE) {
-        showWholeScreen();
+        updateWholeScreen(); // an uncovered window, as on the main screen
         return true;
     }
     return false;
