@@ -4,6 +4,7 @@
 #undef NDEBUG
 #include "engine/BrovikEngine.h"
 
+#include "engine/HeldKeys.h"
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
@@ -173,6 +174,7 @@ int engineInit()
         return 1;
     }
     completeWindowIcon();
+    keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));
     std::atexit(TTF_Quit);
     std::atexit(SDL_Quit);

@@ -108,7 +108,7 @@ void quitGame() { engineQuit(); }
 
 void startPairvane()
 {
-    engineSetCaption("Pairvane 1.1");
+    engineSetCaption("Pairvane " PAIRVANE_VERSION);
     engineSetBackground("pics/background.png");
     volumeIconX = VOLUME_ICON_X;
     volumeIconY = VOLUME_ICON_Y;

@@ -4,6 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
 #include "game/PictureDecoding.h"
+#include "game/SetSearchNote.h"
 #include "game/model/Layout.h"
 #include "game/model/SetFolders.h"
 #include "game/model/WordLines.h"
@@ -368,10 +369,7 @@ void printOwnSets()
     std::fflush(stdout);
     reportAll(search.problems);
     if (search.sets.empty())
-        line("No own picture sets found in:");
-    for (const std::string& folder :
-         search.sets.empty() ? setSearchFoldersFromEnvironment() : std::vector<std::string>{})
-        line("  " + folder);
+        printSetSearchFolders(setSearchFoldersFromEnvironment());
     for (const FoundSet& found : search.sets) {
         if (!found.hiddenBy.empty()) {
             line(found.name + ": " + found.folder + ", hidden by " + found.hiddenBy);

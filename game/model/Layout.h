@@ -118,8 +118,9 @@ struct DigitPlacement {
 // pictures are made.
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
 
-// Help text.
-constexpr int HELP_LINE_COUNT = 37;
+// Help text: the game's first 37 lines, then the keys of every screen, the pause, own sets
+// and the records.
+constexpr int HELP_LINE_COUNT = 86;
 constexpr int HELP_VISIBLE_LINES = 13;
 constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
 constexpr int HELP_TEXT_X = 321;
