@@ -44,6 +44,10 @@ struct GameState {
     // A pause was asked for where it cannot start at once (a fade, a modal screen); the game
     // loop starts it when control is back there.
     std::int32_t pauseAsked;
+    // Paused time, left out of the clock's count to the millisecond: every finished pause of
+    // this game, and when the present one began (calendar milliseconds).
+    std::int64_t pausedMilliseconds;
+    std::int64_t pauseBegan;
 
     std::int32_t hoverQuit;
     std::int32_t hoverHelp;
