@@ -12,6 +12,8 @@ constexpr int MAX_BOARD_SIZE = 6;
 constexpr int BOARD_EXTENT = 444;
 constexpr int FACES_PER_SET = 30;
 constexpr int ICON_SET_COUNT = 3;
+// The built-in picture sets by their names, which are also how the records know them.
+constexpr const char* BUILT_IN_SET_NAMES[ICON_SET_COUNT] = {"animals", "food", "things"};
 
 // Every board is centred on this screen point.
 constexpr int BOARD_CENTRE_X = 543;
