@@ -2,6 +2,7 @@
 #include "game/model/RecordLines.h"
 
 #include "game/model/Board.h"
+#include "game/model/SetFolders.h"
 
 #include <algorithm>
 #include <climits>
@@ -182,37 +183,8 @@ bool isOwnSet(const Record& record) { return record.ownSet || !isBuiltInSetName(
 
 bool isReadableText(const std::string& text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t') || c == 0x7f)
-                return false;
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        unsigned lowest = 0;
-        if (c >= 0xc2 && c <= 0xdf)
-            follow = 1, lowest = 0x80;
-        else if (c >= 0xe0 && c <= 0xef)
-            follow = 2, lowest = 0x800;
-        else if (c >= 0xf0 && c <= 0xf4)
-            follow = 3, lowest = 0x10000;
-        else
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
             return false;
-        if (i + follow >= text.size())
-            return false;
-        unsigned code = c & (0x3f >> follow);
-        for (int k = 1; k <= follow; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += follow + 1;
-    }
-    return true;
+    return isValidUtf8(text);
 }
