@@ -111,8 +111,7 @@ void completeGame()
     game.congratsShown = 1;
     congratsBestLine.clear();
     if (played) {
-        const RecordOutcome outcome =
-            keepGameRecord(boardSize, currentSetRecordName(), game.elapsedSeconds, game.hits + game.misses);
+        const RecordOutcome outcome = keepGameRecord(recordOfThisGame());
         congratsBestLine = bestLineText(outcome.newBest, outcome.best);
     }
 }

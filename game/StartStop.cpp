@@ -26,6 +26,7 @@ void startStop()
     game.congratsShown = 0;
     game.paused = 0;
     game.pauseAsked = 0;
+    game.pausedMilliseconds = 0;
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
     // loop ends after that pass (whose tick finds no game to count).
@@ -36,7 +37,7 @@ void startStop()
             clockTick();
             // A paused clock has no next second to wake for.
             if (!tookEvent)
-                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextSecond());
+                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextClockSecond());
         } while (game.running == 1);
     }
 }
