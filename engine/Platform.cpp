@@ -28,6 +28,8 @@ WaitFunction currentWait = systemWait;
 
 std::time_t calendarSeconds() { return currentCalendar(); }
 
+std::int64_t wallClockMilliseconds() { return currentWallClock(); }
+
 std::uint32_t millisecondsToNextSecond()
 {
     return millisecondsToNextSecond(calendarSeconds(), currentWallClock());

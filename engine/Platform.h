@@ -11,6 +11,7 @@ using WallClockSource = std::int64_t (*)();
 using WaitFunction = void (*)(std::uint32_t milliseconds);
 
 std::time_t calendarSeconds();
+std::int64_t wallClockMilliseconds();
 void waitMilliseconds(std::uint32_t milliseconds);
 
 // How long to sleep until calendarSeconds() has moved on to its next second, read against
