@@ -68,29 +68,30 @@ SDL_Surface* loadDrawnPicture(const char* path)
 namespace {
 
 // What the main screen shows besides the engine's pictures: the labels' fonts and the cover
-// of the face-down board.
+// of the face-down board. The digits, small, come before the cover as they always have, so
+// a tree missing both still names the same file.
 void loadMainScreenAssets()
 {
     largeFont = loadFont("fonts/bluestone.ttf", 40);
     mediumFont = loadFont("fonts/bluestone.ttf", 32);
     smallFont = loadFont("fonts/bluestone.ttf", 20);
 
+    for (const auto& digit : digitFiles)
+        digitPictures[digit.digit] = loadDrawnPicture(digit.file);
+
     SDL_Surface* cover = loadDrawnPicture("pics/cover.png");
     for (auto& set : iconSets)
         set[0] = cover;
 }
 
-// Everything else: the sounds, the shade, the clock's digits and the faces. Loaded once the
-// main screen shows, and before its first event is taken, so nothing ever finds them missing.
+// Everything else: the sounds, the shade and the faces. Loaded once the main screen shows,
+// and before its first event is taken, so nothing ever finds them missing.
 void loadRestOfAssets()
 {
     for (const auto& sound : soundSlots)
         game.*sound.slot = loadSound(sound.file);
 
     createShadeSurface();
-
-    for (const auto& digit : digitFiles)
-        digitPictures[digit.digit] = loadDrawnPicture(digit.file);
 
     // Face by face, each set in turn.
     char path[32];
