@@ -54,6 +54,7 @@ void dealLargeBoard(bool running)
 void BM_LoadAllDataFiles(benchmark::State& state)
 {
     startOnce();
+    wakeSoundDevice(); // a device that rested loads no sound
     for (auto _ : state) {
         // The 119 files as start-up reads them (the engine's five, then the game's 114);
         // every picture loaded here is released again so the run does not grow.
@@ -276,6 +277,7 @@ void firstSoundAfterSilence(benchmark::State& state, bool pointerComesFirst)
     int rounds = 0;
     for (auto _ : state) {
         // Silence long enough for the device to rest, with the label not lit.
+        wakeSoundDevice();
         Mix_HaltChannel(-1);
         restSoundWhenSilent(); // the silence starts now
         benchWallClockMs += 2 * SOUND_REST_AFTER_MS;
