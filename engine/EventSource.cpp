@@ -52,14 +52,19 @@ void sleepOnTheConnection(std::uint32_t timeoutMs)
 {
     showPendingUpdates();
     const int connection = displayConnection();
-    if (connection < 0) {
-        if (!waitThroughLibrary(timeoutMs))
-            waitMilliseconds(IDLE_WAIT_MS);
+    if (connection < 0 && !libraryCanWait()) {
+        waitMilliseconds(IDLE_WAIT_MS);
         return;
     }
     // Showing the frame can itself read input off the connection; it is taken from there.
+    // The library's wait would not see it either once sdl12-compat has moved it to its own
+    // queue.
     if (eventOnItsWay())
         return;
+    if (connection < 0) {
+        waitThroughLibrary(timeoutMs);
+        return;
+    }
     pollfd readable{connection, POLLIN, 0};
     // A signal ends the sleep early (SDL turns SIGINT and SIGTERM into a quit event), and so
     // does an error: the loop polls again either way.

@@ -39,19 +39,24 @@ WaitEventTimeout findLibraryWait()
     return reinterpret_cast<WaitEventTimeout>(dlsym(sdl2, "SDL_WaitEventTimeout"));
 }
 
-} // namespace
-
-bool waitThroughLibrary(std::uint32_t timeoutMs)
+// Looked up once the game runs, never before: sdl12-compat may load SDL 2 only as SDL starts.
+WaitEventTimeout libraryWait()
 {
     static const WaitEventTimeout wait = findLibraryWait();
-    if (!wait || !driverCanWait())
-        return false;
+    return wait;
+}
+
+} // namespace
+
+bool libraryCanWait() { return SDL_WasInit(SDL_INIT_VIDEO) && libraryWait() && driverCanWait(); }
+
+void waitThroughLibrary(std::uint32_t timeoutMs)
+{
     // With no event to fill, SDL 2 waits and leaves the event in its queue, where the next
     // poll through sdl12-compat finds it.
     const int timeout =
         timeoutMs == NO_DEADLINE ? -1 : static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT_MAX));
-    wait(nullptr, timeout);
-    return true;
+    libraryWait()(nullptr, timeout);
 }
 
 bool xWaitSwitchedOff()
