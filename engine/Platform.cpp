@@ -33,6 +33,7 @@ std::int64_t calendarMilliseconds()
     const std::int64_t secondMs = static_cast<std::int64_t>(calendarSeconds()) * 1000;
     return secondMs + std::clamp<std::int64_t>(currentWallClock() - secondMs, 0, 999);
 }
+std::int64_t wallClockMilliseconds() { return currentWallClock(); }
 
 std::uint32_t millisecondsToNextSecond()
 {

@@ -16,6 +16,7 @@ std::time_t calendarSeconds();
 // to a timer tick, and a test may pin the two apart), so the seconds counted from it never
 // disagree with the calendar and never go back while the two clocks go forward.
 std::int64_t calendarMilliseconds();
+std::int64_t wallClockMilliseconds();
 void waitMilliseconds(std::uint32_t milliseconds);
 
 // How long to sleep until calendarSeconds() has moved on to its next second, read against

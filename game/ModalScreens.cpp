@@ -55,7 +55,7 @@ bool handleModalCommonEvent(const SDL_Event& event)
 bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress)
 {
     if (!pollEvent(event)) {
-        waitForInput(INPUT_WAIT_MS);
+        waitForInput(NO_DEADLINE);
         return false;
     }
     if (handleModalCommonEvent(*event))

@@ -10,6 +10,19 @@
 #include "game/Pause.h"
 #include "game/model/Board.h"
 
+namespace {
+
+// How long the game loop may sleep when nothing happens: to the clock's next second, or,
+// paused, until input comes. Anything else the loop must do on time adds its deadline here.
+std::uint32_t gameLoopWakeDeadline()
+{
+    if (game.paused)
+        return NO_DEADLINE;
+    return millisecondsToNextClockSecond();
+}
+
+} // namespace
+
 void startStop()
 {
     game.running = game.running == 0 ? 1 : 0;
@@ -35,9 +48,8 @@ void startStop()
             const bool tookEvent = handleMainEvent();
             startAskedPause();
             clockTick();
-            // A paused clock has no next second to wake for.
             if (!tookEvent)
-                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextClockSecond());
+                waitForInput(gameLoopWakeDeadline());
         } while (game.running == 1);
     }
 }

@@ -20,6 +20,7 @@
 #include <utility>
 
 std::time_t pinnedNow = 1'700'000'000;
+std::int64_t pinnedWallClockMs = 0;
 std::vector<unsigned> recordedWaits;
 std::function<void(unsigned)> onWait;
 
@@ -29,6 +30,7 @@ bool started = false;
 std::unique_ptr<FixtureTree> tree;
 
 std::time_t pinnedCalendar() { return pinnedNow; }
+std::int64_t pinnedWallClock() { return pinnedWallClockMs; }
 
 void recordWait(std::uint32_t ms)
 {
@@ -72,7 +74,8 @@ void resetGame()
     startGameInProcess();
     setEventSource(nullptr);
     setInputWait(nullptr);
-    setWallClockSource(nullptr);
+    pinnedWallClockMs = static_cast<std::int64_t>(pinnedNow) * 1000 + 500;
+    setWallClockSource(pinnedWallClock);
     SDL_Event discard;
     while (SDL_PollEvent(&discard)) {
     }
@@ -102,6 +105,7 @@ void resetGame()
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");
     volume = 230;
+    wakeSoundDevice();
     setVolume(volume);
     Mix_HaltChannel(-1);
     nextChannel = 0;
