@@ -4,11 +4,13 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/Clock.h"
+#include "game/ComputerTurn.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Pause.h"
 #include "game/model/Board.h"
+#include "game/model/Turns.h"
 
 void startStop()
 {
@@ -26,6 +28,8 @@ void startStop()
     game.congratsShown = 0;
     game.paused = 0;
     game.pauseAsked = 0;
+    turns = startTurns(game.playersChoice);
+    startComputer();
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
     // loop ends after that pass (whose tick finds no game to count).
@@ -33,10 +37,10 @@ void startStop()
         do {
             const bool tookEvent = handleMainEvent();
             startAskedPause();
+            playComputerTurn();
             clockTick();
-            // A paused clock has no next second to wake for.
             if (!tookEvent)
-                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextSecond());
+                waitForInput(millisecondsToWakeUp());
         } while (game.running == 1);
     }
 }

@@ -44,6 +44,8 @@ struct GameState {
     // A pause was asked for where it cannot start at once (a fade, a modal screen); the game
     // loop starts it when control is back there.
     std::int32_t pauseAsked;
+    // Which row of the players label's choices the next Start plays; it holds for the run.
+    std::int32_t playersChoice;
 
     std::int32_t hoverQuit;
     std::int32_t hoverHelp;
@@ -52,6 +54,7 @@ struct GameState {
     std::int32_t hoverSmall;
     std::int32_t hoverMedium;
     std::int32_t hoverLarge;
+    std::int32_t hoverPlayers;
     std::int32_t hoverNext;
     std::int32_t hoverPrev;
     std::int32_t hoverClose;

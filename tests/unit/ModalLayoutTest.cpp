@@ -42,10 +42,18 @@ const char* const expectedHelpText[] = {
     "between the high, low and off",
     "settings.",
     " ",
+    "Players:",
+    "  Click on the label at the bottom",
+    "right to play alone, as two to four",
+    "players taking turns, or against",
+    "the computer: easy, medium or hard.",
+    " ",
     "Hot keys:",
     "e - Select",
     "f - Toggle full screen mode",
     "h - Help",
+    "n - Next players choice",
+    "Shift+n - Players choice before",
     "s - Start a new game",
     "q - Quit",
     "v - Toggle volume settings",
@@ -53,8 +61,8 @@ const char* const expectedHelpText[] = {
 
 TEST(HelpText, HoldsEveryLineExactly)
 {
-    ASSERT_EQ(HELP_LINE_COUNT, 37);
-    ASSERT_EQ(sizeof expectedHelpText / sizeof expectedHelpText[0], 37u);
+    ASSERT_EQ(HELP_LINE_COUNT, 45);
+    ASSERT_EQ(sizeof expectedHelpText / sizeof expectedHelpText[0], 45u);
     for (int k = 0; k < HELP_LINE_COUNT; ++k) {
         ASSERT_NE(helpText[k], nullptr) << "line " << k;
         EXPECT_EQ(std::string(helpText[k]), expectedHelpText[k]) << "line " << k;
@@ -64,7 +72,7 @@ TEST(HelpText, HoldsEveryLineExactly)
 TEST(HelpText, BlankLinesAreASingleSpaceAndLineFiveKeepsItsTrailingSpace)
 {
     // An empty string would render no text at all; a single space renders a blank line.
-    for (int k : {7, 14, 22, 29})
+    for (int k : {7, 14, 22, 29, 35})
         EXPECT_EQ(std::string(helpText[k]), " ") << "line " << k;
     const std::string five = helpText[5];
     ASSERT_FALSE(five.empty());
@@ -74,7 +82,7 @@ TEST(HelpText, BlankLinesAreASingleSpaceAndLineFiveKeepsItsTrailingSpace)
 TEST(HelpText, PagingShowsThirteenLinesAndStopsWithTheLastLineAtTheBottom)
 {
     EXPECT_EQ(HELP_VISIBLE_LINES, 13);
-    EXPECT_EQ(HELP_MAX_FIRST_LINE, 24);
+    EXPECT_EQ(HELP_MAX_FIRST_LINE, 32);
     // The last page must end exactly on the last line: no line past the table is ever read.
     EXPECT_EQ(HELP_MAX_FIRST_LINE + HELP_VISIBLE_LINES, HELP_LINE_COUNT);
 }

@@ -1,0 +1,74 @@
+// The computer's turns, timed from the game loop.
+#include "game/ComputerTurn.h"
+
+#include "engine/EventSource.h"
+#include "engine/Platform.h"
+#include "game/Play.h"
+#include "game/model/ComputerPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+ComputerMemory memory;
+// When its next card turns, on the wall clock; NO_MOVE while it waits for nothing.
+constexpr std::int64_t NO_MOVE = -1;
+std::int64_t nextMoveAt = NO_MOVE;
+
+bool computerMayMove()
+{
+    return game.running == 1 && !game.paused && !game.pauseAsked && computerHasTurn(turns);
+}
+
+} // namespace
+
+void startComputer()
+{
+    memory = startComputerMemory(turns.computerLevel, static_cast<std::uint64_t>(calendarSeconds()));
+    nextMoveAt = NO_MOVE;
+}
+
+void noteTurnedCard(int cellX, int cellY)
+{
+    if (turns.computerLevel > 0)
+        seeCard(memory, BoardCell{cellX, cellY});
+}
+
+void playComputerTurn()
+{
+    if (!computerMayMove()) {
+        // A pause, a Stop or the person's turn: the next move is timed afresh.
+        nextMoveAt = NO_MOVE;
+        return;
+    }
+    const std::int64_t now = wallClockMilliseconds();
+    // A wall clock set back would hold the computer: a move further off than a whole wait
+    // is timed afresh.
+    if (nextMoveAt == NO_MOVE || nextMoveAt - now > COMPUTER_MOVE_MS) {
+        nextMoveAt = now + COMPUTER_MOVE_MS;
+        return;
+    }
+    if (now < nextMoveAt)
+        return;
+    nextMoveAt = NO_MOVE;
+    const BoardCell cell = game.oneCardUp ? chooseSecondCard(memory, board, boardSize,
+                                                             BoardCell{game.firstCardX, game.firstCardY})
+                                          : chooseFirstCard(memory, board, boardSize);
+    if (cell.x >= 0)
+        turnCard(cell.x, cell.y);
+}
+
+std::uint32_t millisecondsToComputerMove()
+{
+    if (nextMoveAt == NO_MOVE)
+        return INPUT_WAIT_MS;
+    const std::int64_t left = nextMoveAt - wallClockMilliseconds();
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(left, 0, INPUT_WAIT_MS));
+}
+
+std::uint32_t millisecondsToWakeUp()
+{
+    if (game.paused)
+        return INPUT_WAIT_MS;
+    return std::min(millisecondsToNextSecond(), millisecondsToComputerMove());
+}

@@ -1,0 +1,24 @@
+// The computer's turns: what it sees, and its timed moves from the game loop.
+#pragma once
+
+#include <cstdint>
+
+// Its first card this long after its turn begins (or goes on after a pause), its second this
+// long after the first: slow enough for a child to follow.
+constexpr std::uint32_t COMPUTER_MOVE_MS = 600;
+
+// A new deal: the computer of the game's choice starts with nothing in mind and its own
+// random source seeded from the calendar second.
+void startComputer();
+// A card turned face up by anyone.
+void noteTurnedCard(int cellX, int cellY);
+// Called by the game loop after each event: turns the computer's next card when it is due.
+// The move runs the whole turn of a card, a miss's pause and a pair's fade included, so the
+// state may have changed under the caller when it returns.
+void playComputerTurn();
+// How long until the computer's next card; INPUT_WAIT_MS when none is waiting.
+std::uint32_t millisecondsToComputerMove();
+
+// How long the game loop may sleep on an empty queue: until the clock's next second or the
+// computer's next card, whichever comes first; a paused game has neither.
+std::uint32_t millisecondsToWakeUp();
