@@ -110,10 +110,11 @@ extern const Region pausePanelArea;
 
 // The players box: in a game of several players, the clock box left of the digits shows every
 // seat's name and pairs, one slot a seat side by side, and a frame round the seat whose turn
-// it is. It ends where a clock of three digits begins.
-constexpr Region PLAYERS_BOX{315, 505, 591, 595};
-constexpr int PLAYERS_NAME_Y = 512;  // the name, small font, centred in its slot
-constexpr int PLAYERS_PAIRS_Y = 538; // the pairs, large font
+// it is. It ends where a clock of three digits begins, and keeps inside the cream of the
+// box's frame in the background.
+constexpr Region PLAYERS_BOX{315, 521, 591, 595};
+constexpr int PLAYERS_NAME_Y = 523;  // the name, small font, centred in its slot
+constexpr int PLAYERS_PAIRS_Y = 541; // the pairs, large font
 constexpr int PLAYERS_FRAME_WIDTH = 3;
 // The slot of `seat` among `players`, frame included.
 Region playersSlot(int seat, int players);

@@ -170,9 +170,7 @@ TEST_F(Players, DuringAGameTheChoiceHoldsAndOnePlayerShowsNoBox)
             EXPECT_EQ(game.playersChoice, 0) << "n and the label rest during a game";
             EXPECT_FALSE(severalPlayers(turns));
             // Alone, the clock box left of the digits is the bare background, as it always was.
-            EXPECT_TRUE(screenShowsBackground(PLAYERS_BOX.left, PLAYERS_BOX.top,
-                                              CLOCK_REGION_X - PLAYERS_BOX.left,
-                                              PLAYERS_BOX.bottom - PLAYERS_BOX.top + 1));
+            EXPECT_TRUE(screenShowsBackground(315, 505, 85, 91));
             EXPECT_TRUE(screenShowsBackground(620, 540, 180, 40)) << "no label during a game";
         }),
     });

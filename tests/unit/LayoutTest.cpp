@@ -213,7 +213,7 @@ TEST(PlayersBox, SlotsShareTheBoxLeftOfTheClock)
         const Region slot = playersSlot(c.seat, c.players);
         EXPECT_EQ(slot.left, c.left) << c.players << " players, seat " << c.seat;
         EXPECT_EQ(slot.right, c.right) << c.players << " players, seat " << c.seat;
-        EXPECT_EQ(slot.top, 505);
+        EXPECT_EQ(slot.top, 521);
         EXPECT_EQ(slot.bottom, 595);
     }
     // Three digits of the clock begin at 750 - 3 x 52: the box ends before them.
