@@ -61,9 +61,9 @@ void playComputerTurn()
 std::uint32_t millisecondsToComputerMove()
 {
     if (nextMoveAt == NO_MOVE)
-        return INPUT_WAIT_MS;
+        return NO_COMPUTER_MOVE;
     const std::int64_t left = nextMoveAt - wallClockMilliseconds();
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(left, 0, INPUT_WAIT_MS));
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(left, 0, COMPUTER_MOVE_MS));
 }
 
 std::uint32_t millisecondsToWakeUp()

@@ -16,8 +16,9 @@ void noteTurnedCard(int cellX, int cellY);
 // The move runs the whole turn of a card, a miss's pause and a pair's fade included, so the
 // state may have changed under the caller when it returns.
 void playComputerTurn();
-// How long until the computer's next card; INPUT_WAIT_MS when none is waiting.
+// How long until the computer's next card; NO_COMPUTER_MOVE when none is waiting.
 std::uint32_t millisecondsToComputerMove();
+constexpr std::uint32_t NO_COMPUTER_MOVE = UINT32_MAX;
 
 // How long the game loop may sleep on an empty queue: until the clock's next second or the
 // computer's next card, whichever comes first; a paused game has neither.

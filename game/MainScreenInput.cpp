@@ -23,10 +23,11 @@ void drawEntryLabel(const MainScreenEntry& entry, TextColour colour)
 }
 
 // The players label and n step through the choices; only between games, as a game keeps the
-// players it was started with.
+// players it was started with, and not under the big logo, which hides the label as it does
+// the size buttons.
 void stepPlayers(int step)
 {
-    if (game.running)
+    if (game.running || logoShown)
         return;
     game.playersChoice = stepPlayersChoice(game.playersChoice, step);
     // Cleared whole first: the new text may be shorter than the old.

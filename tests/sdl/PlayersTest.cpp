@@ -6,6 +6,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
+#include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "game/CardPictures.h"
 #include "game/MainScreen.h"
@@ -142,6 +143,11 @@ TEST_F(Players, TheLabelStepsThroughEveryChoiceAndBack)
         action([] { EXPECT_TRUE(playersLabelShows("vs hard", HOVER)); }),
         motionEvent(10, 10),
         action([] { EXPECT_TRUE(playersLabelShows("vs hard", NORMAL)); }),
+        // The big logo hides the label; n rests under it as the size keys do.
+        keyEvent(SDLK_l),
+        action([] { ASSERT_EQ(logoShown, 1); }),
+        keyEvent(SDLK_n),
+        action([] { EXPECT_EQ(game.playersChoice, 6); }),
     });
 }
 
