@@ -43,8 +43,9 @@ void playComputerTurn()
     }
     const std::int64_t now = wallClockMilliseconds();
     // A wall clock set back would hold the computer: a move further off than a whole wait
-    // is timed afresh.
-    if (nextMoveAt == NO_MOVE || nextMoveAt - now > COMPUTER_MOVE_MS) {
+    // is timed afresh. So is one long overdue: the loop was held (a help or selection screen
+    // was open), and the player should see the computer's card come, not find it there.
+    if (nextMoveAt == NO_MOVE || nextMoveAt - now > COMPUTER_MOVE_MS || now - nextMoveAt > COMPUTER_MOVE_MS) {
         nextMoveAt = now + COMPUTER_MOVE_MS;
         return;
     }

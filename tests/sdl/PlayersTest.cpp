@@ -340,6 +340,32 @@ TEST_F(Players, TheHardestComputerPlaysItsTurnWithNoInput)
     });
 }
 
+TEST_F(Players, AfterTheHelpScreenTheComputersCardComesInSight)
+{
+    game.playersChoice = 4; // vs easy
+    setBoardSize(2);
+    const auto pairs = foreseePairs(2);
+    auto anyUp = [] {
+        return board[0][0].faceUp + board[0][1].faceUp + board[1][0].faceUp + board[1][1].faceUp;
+    };
+    runScript({
+        pressStartStop(),
+        pressCell(pairs[0].first),
+        pressCell(pairs[1].first),
+        ScriptStep::idle(1), // the computer's move is timed
+        keyEvent(SDLK_h),
+        action([] { pinnedWallMs += 5000; }),
+        keyEvent(SDLK_ESCAPE),
+        ScriptStep::idle(1),
+        action([&] {
+            EXPECT_EQ(anyUp(), 0) << "a move held back by the screen is timed afresh, not made at once";
+            pinnedWallMs += 600;
+        }),
+        ScriptStep::idle(1),
+        action([&] { EXPECT_EQ(anyUp(), 1); }),
+    });
+}
+
 TEST_F(Players, ASinglePlayerGameSleepsToTheClocksSecondOnly)
 {
     runScript({pressStartStop(), ScriptStep::idle(1), action([] {
