@@ -34,12 +34,12 @@ void noteTurnedCard(int cellX, int cellY)
         seeCard(memory, BoardCell{cellX, cellY});
 }
 
-void playComputerTurn()
+bool playComputerTurn()
 {
     if (!computerMayMove()) {
         // A pause, a Stop or the person's turn: the next move is timed afresh.
         nextMoveAt = NO_MOVE;
-        return;
+        return false;
     }
     const std::int64_t now = wallClockMilliseconds();
     // A wall clock set back would hold the computer: a move further off than a whole wait
@@ -47,16 +47,18 @@ void playComputerTurn()
     // was open), and the player should see the computer's card come, not find it there.
     if (nextMoveAt == NO_MOVE || nextMoveAt - now > COMPUTER_MOVE_MS || now - nextMoveAt > COMPUTER_MOVE_MS) {
         nextMoveAt = now + COMPUTER_MOVE_MS;
-        return;
+        return false;
     }
     if (now < nextMoveAt)
-        return;
+        return false;
     nextMoveAt = NO_MOVE;
     const BoardCell cell = game.oneCardUp ? chooseSecondCard(memory, board, boardSize,
                                                              BoardCell{game.firstCardX, game.firstCardY})
                                           : chooseFirstCard(memory, board, boardSize);
-    if (cell.x >= 0)
-        turnCard(cell.x, cell.y);
+    if (cell.x < 0)
+        return false;
+    turnCard(cell.x, cell.y);
+    return true;
 }
 
 std::uint32_t millisecondsToComputerMove()

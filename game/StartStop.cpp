@@ -37,9 +37,9 @@ void startStop()
         do {
             const bool tookEvent = handleMainEvent();
             startAskedPause();
-            playComputerTurn();
+            const bool moved = playComputerTurn();
             clockTick();
-            if (!tookEvent)
+            if (!tookEvent && !moved)
                 waitForInput(millisecondsToWakeUp());
         } while (game.running == 1);
     }
