@@ -24,6 +24,8 @@ void waitMilliseconds(std::uint32_t milliseconds);
 // the sleep ends CALENDAR_LAG_MS after the precise second changes, and when the calendar is
 // still behind then, it is only CALENDAR_RETRY_MS.
 std::uint32_t millisecondsToNextSecond();
+// The wall clock in milliseconds since the epoch, as the seam gives it.
+std::int64_t wallClockMilliseconds();
 constexpr std::uint32_t CALENDAR_LAG_MS = 10;
 constexpr std::uint32_t CALENDAR_RETRY_MS = 2;
 // The same for a calendar second and the wall clock in milliseconds since the epoch.

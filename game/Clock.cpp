@@ -6,6 +6,8 @@
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/PlayersBox.h"
+#include "game/model/Turns.h"
 
 #include <climits>
 
@@ -61,6 +63,10 @@ void drawClock()
     SDL_Rect restore = region;
     if (SDL_BlitSurface(background, &region, screen, &restore) < 0)
         reportError("A blit failed.");
+    // The players box reaches under a clock of four digits, which is drawn over it.
+    const bool withPlayers = severalPlayers(turns);
+    if (withPlayers)
+        drawPlayersBox();
 
     DigitPlacement digits[12];
     const int count =
@@ -70,5 +76,9 @@ void drawClock()
         if (SDL_BlitSurface(digitPictures[digits[i].digit], nullptr, screen, &place) < 0)
             reportError("A blit failed.");
     }
-    updateScreenPart(CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
+    if (withPlayers)
+        updateScreenPart(PLAYERS_BOX.left, CLOCK_REGION_Y, CLOCK_REGION_X + CLOCK_REGION_W - PLAYERS_BOX.left,
+                         CLOCK_REGION_H);
+    else
+        updateScreenPart(CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
 }

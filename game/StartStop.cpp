@@ -4,21 +4,26 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/Clock.h"
+#include "game/ComputerTurn.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Pause.h"
 #include "game/model/Board.h"
+#include "game/model/Turns.h"
+
+#include <algorithm>
 
 namespace {
 
-// How long the game loop may sleep when nothing happens: to the clock's next second, or,
-// paused, until input comes. Anything else the loop must do on time adds its deadline here.
+// How long the game loop may sleep when nothing happens: to the clock's next second or the
+// computer's next card, whichever comes first, or, paused, until input comes. Anything else
+// the loop must do on time adds its deadline here.
 std::uint32_t gameLoopWakeDeadline()
 {
     if (game.paused)
         return NO_DEADLINE;
-    return millisecondsToNextClockSecond();
+    return std::min(millisecondsToNextClockSecond(), millisecondsToComputerMove());
 }
 
 } // namespace
@@ -40,6 +45,8 @@ void startStop()
     game.paused = 0;
     game.pauseAsked = 0;
     game.pausedMilliseconds = 0;
+    turns = startTurns(game.playersChoice);
+    startComputer();
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
     // loop ends after that pass (whose tick finds no game to count).
@@ -47,8 +54,9 @@ void startStop()
         do {
             const bool tookEvent = handleMainEvent();
             startAskedPause();
+            const bool moved = playComputerTurn();
             clockTick();
-            if (!tookEvent)
+            if (!tookEvent && !moved)
                 waitForInput(gameLoopWakeDeadline());
         } while (game.running == 1);
     }

@@ -50,6 +50,8 @@ struct GameState {
     // this game, and when the present one began (calendar milliseconds).
     std::int64_t pausedMilliseconds;
     std::int64_t pauseBegan;
+    // Which row of the players label's choices the next Start plays; it holds for the run.
+    std::int32_t playersChoice;
 
     std::int32_t hoverQuit;
     std::int32_t hoverHelp;
@@ -58,6 +60,7 @@ struct GameState {
     std::int32_t hoverSmall;
     std::int32_t hoverMedium;
     std::int32_t hoverLarge;
+    std::int32_t hoverPlayers;
     std::int32_t hoverNext;
     std::int32_t hoverPrev;
     std::int32_t hoverClose;

@@ -1,6 +1,8 @@
 // The layout tables of every screen and the small rules that go with them.
 #include "game/model/Layout.h"
 
+#include "game/model/Turns.h"
+
 #include <cstdio>
 
 namespace {
@@ -14,7 +16,7 @@ constexpr Region volumeHover{VOLUME_ICON_X - 4, VOLUME_ICON_Y - 1, VOLUME_ICON_X
 // font, the label's top-left x and y, the GameState member holding its hover flag, the board
 // size it shows in the selected colour (0: none), press region, hover region, when active.
 // clang-format off
-const MainScreenEntry mainScreen[8] = {
+const MainScreenEntry mainScreen[9] = {
     {MainControl::Quit,      "Quit",   "Quit",   FontSize::Large,  112, 475, &GameState::hoverQuit,      0, {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
     {MainControl::StartStop, "Start",  "Stop",   FontSize::Large,  105, 425, &GameState::hoverStartStop, 0, {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
     {MainControl::Help,      "Help",   "Help",   FontSize::Medium, 321, 540, &GameState::hoverHelp,      0, {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
@@ -22,18 +24,22 @@ const MainScreenEntry mainScreen[8] = {
     {MainControl::Small,     "Small",  "Small",  FontSize::Medium, 100, 160, &GameState::hoverSmall,     2, {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
     {MainControl::Medium,    "Medium", "Medium", FontSize::Medium, 110, 230, &GameState::hoverMedium,    4, {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
     {MainControl::Large,     "Large",  "Large",  FontSize::Medium, 95,  300, &GameState::hoverLarge,     6, {96, 301, 209, 334},  {96, 301, 209, 334},  Active::Idle},
+    // Its text names the current choice (shownLabelText); the table holds the first.
+    {MainControl::Players, "1 player", "1 player", FontSize::Medium, 620, 540, &GameState::hoverPlayers, 0, {621, 541, 795, 574}, {621, 541, 795, 574}, Active::Idle},
     // The volume icon has no label; its place and regions follow its position at start-up.
     {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0, volumePress, volumeHover, Active::Always},
 };
 // clang-format on
 
-const MainControl mainPressOrder[8] = {MainControl::Quit,   MainControl::Volume,   MainControl::Help,
-                                       MainControl::Select, MainControl::Small,    MainControl::Medium,
-                                       MainControl::Large,  MainControl::StartStop};
+const MainControl mainPressOrder[9] = {MainControl::Quit,   MainControl::Volume,    MainControl::Help,
+                                       MainControl::Select, MainControl::Small,     MainControl::Medium,
+                                       MainControl::Large,  MainControl::StartStop, MainControl::Players};
 
-const MainControl mainHoverOrder[7] = {MainControl::Quit,      MainControl::Help,  MainControl::Select,
-                                       MainControl::StartStop, MainControl::Small, MainControl::Medium,
-                                       MainControl::Large};
+const MainControl mainHoverOrder[8] = {MainControl::Quit,      MainControl::Help,   MainControl::Select,
+                                       MainControl::StartStop, MainControl::Small,  MainControl::Medium,
+                                       MainControl::Large,     MainControl::Players};
+
+const Region playersLabelArea{620, 540, 799, 581};
 
 const MainScreenEntry& mainEntry(MainControl control)
 {
@@ -51,6 +57,13 @@ bool isActive(const MainScreenEntry& entry, bool running)
 const char* labelText(const MainScreenEntry& entry, bool running)
 {
     return running ? entry.runningText : entry.idleText;
+}
+
+const char* shownLabelText(const MainScreenEntry& entry, const GameState& state)
+{
+    if (entry.control == MainControl::Players)
+        return playersChoices[stepPlayersChoice(state.playersChoice, 0)].label;
+    return labelText(entry, state.running != 0);
 }
 
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize)
@@ -160,6 +173,13 @@ const Region pausePanelArea{PANEL_BAND_LEFT, boardOriginYFor(MAX_BOARD_SIZE),
                             boardOriginFor(MAX_BOARD_SIZE) + BOARD_EXTENT,
                             boardOriginYFor(MAX_BOARD_SIZE) + BOARD_EXTENT};
 
+Region playersSlot(int seat, int players)
+{
+    const int width = (PLAYERS_BOX.right - PLAYERS_BOX.left + 1) / (players > 0 ? players : 1);
+    const int left = PLAYERS_BOX.left + seat * width;
+    return Region{left, PLAYERS_BOX.top, left + width - 1, PLAYERS_BOX.bottom};
+}
+
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity)
 {
     int count = 0;
@@ -227,6 +247,8 @@ const char* const helpText[HELP_LINE_COUNT] = {
     "the cards during a game",
     "Space, Return - Turn the card in",
     "the frame",
+    "n, Shift+n - Next, previous choice",
+    "of players (no game running)",
     " ",
     "Pausing:",
     "  The clock goes on counting",
@@ -235,6 +257,14 @@ const char* const helpText[HELP_LINE_COUNT] = {
     "p: the board hides and the clock",
     "waits until you press p again.",
     "Hiding the window pauses too.",
+    " ",
+    "Players:",
+    "  The label at the bottom right",
+    "chooses: alone, two to four",
+    "players taking turns, or against",
+    "the computer (easy, medium, hard).",
+    "A hit plays again; a miss passes",
+    "the turn. Most pairs wins.",
     " ",
     "On the Select screen:",
     "1, 2, 3 - A set of the page",

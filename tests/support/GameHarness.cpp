@@ -11,6 +11,7 @@
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/Records.h"
+#include "game/model/Turns.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,7 @@ void resetGame()
     logoShown = 0;
     clearKeyboardFocus();
     congratsBestLine.clear();
+    turns = Turns{};
     setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
     removeTree(recordsStateHome());
     forgetRunRecords();
