@@ -40,8 +40,6 @@ std::uint32_t millisecondsToNextSecond()
     return millisecondsToNextSecond(calendarSeconds(), currentWallClock());
 }
 
-std::int64_t wallClockMilliseconds() { return currentWallClock(); }
-
 std::uint32_t millisecondsToNextSecond(std::time_t calendarSecond, std::int64_t wallClockMs)
 {
     const std::int64_t nextSecondMs = (static_cast<std::int64_t>(calendarSecond) + 1) * 1000;

@@ -16,6 +16,7 @@ std::time_t calendarSeconds();
 // to a timer tick, and a test may pin the two apart), so the seconds counted from it never
 // disagree with the calendar and never go back while the two clocks go forward.
 std::int64_t calendarMilliseconds();
+// The wall clock in milliseconds since the epoch, as the seam gives it.
 std::int64_t wallClockMilliseconds();
 void waitMilliseconds(std::uint32_t milliseconds);
 
@@ -24,8 +25,6 @@ void waitMilliseconds(std::uint32_t milliseconds);
 // the sleep ends CALENDAR_LAG_MS after the precise second changes, and when the calendar is
 // still behind then, it is only CALENDAR_RETRY_MS.
 std::uint32_t millisecondsToNextSecond();
-// The wall clock in milliseconds since the epoch, as the seam gives it.
-std::int64_t wallClockMilliseconds();
 constexpr std::uint32_t CALENDAR_LAG_MS = 10;
 constexpr std::uint32_t CALENDAR_RETRY_MS = 2;
 // The same for a calendar second and the wall clock in milliseconds since the epoch.

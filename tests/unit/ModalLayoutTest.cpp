@@ -82,10 +82,10 @@ TEST(HelpText, LaterLinesNameThePauseOwnSetsAndRecords)
     std::string later;
     for (int k = 37; k < HELP_LINE_COUNT; ++k)
         later += std::string(helpText[k]) + "\n";
-    for (const char* needed : {"p, Pause", "1, 2, 3", "l - ", "Arrow keys", "Space, Return", "Page Down",
-                               "Escape", "~/.local/share/pairvane/sets/", "--list-sets",
-                               "~/.local/state/pairvane/records", "--records", "held down", "n, Shift+n",
-                               "Players:"})
+    for (const char* needed :
+         {"p, Pause", "1, 2, 3", "l - ", "Arrow keys", "Space, Return", "Page Down", "Escape",
+          "~/.local/share/pairvane/sets/", "--list-sets", "~/.local/state/pairvane/records", "--records",
+          "held down", "n, Shift+n", "Players:"})
         EXPECT_NE(later.find(needed), std::string::npos) << needed;
 }
 
