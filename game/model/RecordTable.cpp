@@ -2,6 +2,7 @@
 #include "game/model/RecordTable.h"
 
 #include "game/model/Board.h"
+#include "game/model/Utf8Text.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,39 +16,10 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // Well-formed UTF-8 without control characters: what a person can read in the file.
 bool isReadableText(const std::string& text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t') || c == 0x7f)
-                return false;
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        unsigned lowest = 0;
-        if (c >= 0xc2 && c <= 0xdf)
-            follow = 1, lowest = 0x80;
-        else if (c >= 0xe0 && c <= 0xef)
-            follow = 2, lowest = 0x800;
-        else if (c >= 0xf0 && c <= 0xf4)
-            follow = 3, lowest = 0x10000;
-        else
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
             return false;
-        if (i + follow >= text.size())
-            return false;
-        unsigned code = c & (0x3f >> follow);
-        for (int k = 1; k <= follow; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += follow + 1;
-    }
-    return true;
+    return isValidUtf8(text);
 }
 
 // A whole number of at most ten digits that fits in 32 bits, at `at`; moves `at` past it.
