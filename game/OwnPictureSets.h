@@ -27,8 +27,12 @@ const char* pictureSetName(int set);
 int setFaceCount(int set);
 // The picture of a card: face 0 is the cover; side 0 or 1 of a pair. Null when there is none.
 SDL_Surface* cardPicture(int set, int face, int side);
-// The first three faces of a set (fewer when the set has not that many usable), made once.
-int setSamples(int set, SDL_Surface* samples[3]);
+// The first three faces of a set (fewer when the set has not that many usable), made once,
+// calling `progress` (samples made, three) before each and while waiting for a picture.
+int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress = nullptr);
+// Whether setSamples has nothing left to make for the set: drawing shows samples only then,
+// so no picture is decoded inside a drawing.
+bool samplesMade(int set);
 // Makes every face of a player's set, calling `progress` (faces made, faces in all) before each;
 // true when it is playable. When too few pairs are left, false with their number in
 // `pairsLeft`: the faces made are kept for a later try, nothing else changes.

@@ -26,7 +26,8 @@ struct PictureSet {
     Face cover;
     std::vector<int> usable; // the pairs a deal draws from, once loaded
     bool loaded = false;
-    bool tooFew = false; // failed when chosen; said once
+    bool samplesMade = false; // the first three faces tried
+    bool tooFew = false;      // failed when chosen; said once
 };
 
 // After the built-in sets, in the order of the selection screen.

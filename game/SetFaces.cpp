@@ -9,6 +9,7 @@
 #include "game/WordCards.h"
 #include "game/model/Layout.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -126,7 +127,7 @@ void reportTooFewPairs(const PictureSet& set, int pairsLeft)
                 set.found.folder.c_str(), pairsLeft, MIN_SET_PAIRS);
 }
 
-int setSamples(int set, SDL_Surface* samples[3])
+int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress)
 {
     if (set >= 0 && set < ICON_SET_COUNT) {
         for (int i = 0; i < SAMPLES_PER_SET; ++i)
@@ -148,7 +149,10 @@ int setSamples(int set, SDL_Surface* samples[3])
                 wanted.push_back(&pairs[i].a);
             next = i + 1;
         }
-        makeFaces(*own, wanted, false, nullptr);
+        makeFaces(*own, wanted, false, [&](int done) {
+            if (progress)
+                progress(std::min(count + done, SAMPLES_PER_SET), SAMPLES_PER_SET);
+        });
         for (const CardSide* side : wanted) {
             Face& face = own->faces[lookOf(*side)];
             if (face.surface && count < SAMPLES_PER_SET) {
@@ -157,7 +161,14 @@ int setSamples(int set, SDL_Surface* samples[3])
             }
         }
     }
+    own->samplesMade = true;
     return count;
+}
+
+bool samplesMade(int set)
+{
+    const PictureSet* own = playerPictureSet(set);
+    return !own || own->samplesMade;
 }
 
 bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* pairsLeft)
