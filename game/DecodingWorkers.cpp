@@ -114,12 +114,8 @@ std::size_t startWorkers(std::vector<PictureJob>& jobs, std::atomic<std::size_t>
         } catch (const std::system_error& e) {
             std::lock_guard<std::mutex> hold(jobsLock);
             --workersBusy;
-            // Said once: a system out of threads stays so for a while, and every set would say it.
-            static bool said = false;
-            if (!said)
-                reportError("A thread to decode pictures cannot be started (%s); %s", e.what(),
-                            t == 0 ? "they are decoded on the game's own thread" : "one decodes them all");
-            said = true;
+            reportError("A thread to decode pictures cannot be started (%s); %s", e.what(),
+                        t == 0 ? "they are decoded on the game's own thread" : "one decodes them all");
             break;
         }
     }
