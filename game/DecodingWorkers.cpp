@@ -21,8 +21,9 @@ namespace {
 // on the game's own thread.
 constexpr unsigned DECODING_THREADS = 2;
 constexpr std::chrono::milliseconds WAIT_STEP{30};
-// The longest a quit waits for the workers to put down the picture in hand.
-constexpr std::chrono::milliseconds LONGEST_JOIN_AT_EXIT{500};
+// The longest a quit waits for the workers to put down the picture in hand: with the rest of
+// the way out, a close request ends the game within half a second.
+constexpr std::chrono::milliseconds LONGEST_JOIN_AT_EXIT{250};
 constexpr int COVER_PICTURE_SIDE = CARD_TILE_SIDE - 4;
 
 std::mutex jobsLock;
@@ -63,8 +64,8 @@ void makeCard(PictureJob& job)
 }
 
 // A close request ends the process while pictures are being decoded: the workers put down the
-// picture in hand before the libraries shut down. One that does not within half a second is
-// not waited for: the process ends at once, without the shutdown it would be in the way of.
+// picture in hand before the libraries shut down. One that does not within LONGEST_JOIN_AT_EXIT
+// is not waited for: the process ends at once, without the shutdown it would be in the way of.
 void stopWorkersAtExit()
 {
     stopDecoding = true;
