@@ -8,17 +8,12 @@
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/OwnPictureSets.h"
+#include "game/SelectionNotes.h"
 #include "game/model/SelectionPages.h"
 
 #include <string>
 
 namespace {
-
-// A picture set's name and the screen's notes end inside the panel.
-constexpr int NAME_BELOW_MARKER = 30;
-constexpr int NOTE_RIGHT_END = 757;
-constexpr Uint32 LOADING_DOT_MS = 250;
-constexpr Uint32 LOADING_DOTS = 3;
 
 const ModalLabel& prevLabel = helpButtons[static_cast<int>(HelpButton::Prev)];
 const ModalLabel& nextLabel = helpButtons[static_cast<int>(HelpButton::Next)];
@@ -34,40 +29,6 @@ struct SelectionState {
 
 bool prevShown(const SelectionState& state) { return state.page > 0; }
 bool nextShown(const SelectionState& state) { return state.page < selectionPageCount(pictureSetCount()) - 1; }
-
-void blitText(SDL_Surface* text, int x, int y)
-{
-    SDL_Rect place{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    if (SDL_BlitSurface(text, nullptr, screen, &place) < 0)
-        reportError("A blit failed.");
-}
-
-// Draws UTF-8 text in the small font, cut with an ellipsis so that it ends inside the panel.
-void drawNote(std::string text, SDL_Color colour, int x, int y)
-{
-    const int room = NOTE_RIGHT_END - x;
-    int w = 0;
-    int h = 0;
-    bool cut = false;
-    while (!text.empty() &&
-           TTF_SizeUTF8(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 && w > room) {
-        // Back to the start of the last character.
-        do
-            text.pop_back();
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
-        if (!text.empty())
-            text.pop_back();
-        cut = true;
-    }
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
-    if (!rendered) {
-        reportError("A render failed.");
-        return;
-    }
-    blitText(rendered, x, y);
-    SDL_FreeSurface(rendered);
-}
 
 void drawSelectionScreen(const SelectionState& state)
 {
@@ -111,35 +72,6 @@ void drawSelectionScreen(const SelectionState& state)
         SDL_FreeSurface(marker);
     }
     updateWholeScreen();
-}
-
-// The note on a row while a picture set's pictures are made: "Loading n of N", and a dot
-// more every LOADING_DOT_MS, so that it moves on while one large picture takes its time.
-struct LoadingNote {
-    int row;
-    std::string shown; // what the row shows now, drawn again only when it changes
-};
-
-void showLoading(LoadingNote& note, int done, int total)
-{
-    answerWhileBusy();
-    const std::string text = "Loading " + std::to_string(done + 1 > total ? total : done + 1) + " of " +
-                             std::to_string(total) +
-                             std::string(SDL_GetTicks() / LOADING_DOT_MS % (LOADING_DOTS + 1), '.');
-    if (text == note.shown)
-        return;
-    note.shown = text;
-    const int y = sampleRows[note.row].markerY;
-    SDL_Rect area{SELECTED_MARKER_X, static_cast<Sint16>(y),
-                  static_cast<Uint16>(NOTE_RIGHT_END - SELECTED_MARKER_X),
-                  static_cast<Uint16>(NAME_BELOW_MARKER)};
-    SDL_Rect place = area;
-    if (SDL_BlitSurface(background, &area, screen, &place) < 0)
-        reportError("A blit failed.");
-    drawNote(text, selectedColour, SELECTED_MARKER_X, y);
-    // Shown now: the loading does not sleep in between, where a held update would show.
-    updateScreenPart(area.x, area.y, area.w, area.h);
-    showPendingUpdates();
 }
 
 // Makes the samples of the page's picture sets that have none yet, behind their rows'
