@@ -23,8 +23,8 @@ struct PictureJob {
 // this thread; `waiting` runs while this thread waits (about every 30 ms), so the screen
 // can show progress and input is still heard. `waiting` may end the process: the workers
 // are then told to give up the picture in hand and joined on the way out, for at most a
-// quarter of a second. A picture whose buffers cannot be had is refused like any bad picture; when no
-// worker can start, the pictures are made on this thread, one line said.
+// quarter of a second. A picture whose buffers cannot be had is refused like any bad
+// picture; when no worker can start, the pictures are made on this thread, one line said.
 void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(PictureJob&)>& take,
                     const std::function<void()>& waiting);
 
