@@ -3,7 +3,7 @@
 
 #include "game/OwnPictureSets.h"
 #include "game/Records.h"
-#include "game/model/SetFolders.h"
+#include "game/SetSearch.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "game/model/RecordLines.h"
 
 #include "game/model/Board.h"
-#include "game/model/SetFolders.h"
+#include "game/model/Utf8Text.h"
 
 #include <algorithm>
 #include <climits>

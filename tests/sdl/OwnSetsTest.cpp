@@ -4,6 +4,7 @@
 // pairs.
 #include "support/GameHarness.h"
 #include "support/JpegFiles.h"
+#include "support/PictureFiles.h"
 #include "support/Subprocess.h"
 
 #include "engine/BrovikEngine.h"
@@ -48,16 +49,6 @@ Picture striped(int width, int height, Rgb middle, bool across)
                                                                   (std::uint32_t{middle.b} << 8) | 255;
         }
     return p;
-}
-
-std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height)
-{
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(static_cast<char>((v >> shift) & 0xff));
-    png += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
-    return png + std::string(200, '\x55');
 }
 
 std::vector<std::string> linesOf(const std::string& text)

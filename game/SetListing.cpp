@@ -1,0 +1,96 @@
+// Listing the player's picture sets: at start-up, where nothing is decoded, and for
+// --list-sets, where every picture is tried so that each problem gets its line.
+#include "game/OwnPictureSets.h"
+
+#include "engine/BrovikEngine.h"
+#include "game/PictureSetStore.h"
+#include "game/SetSearchNote.h"
+#include "game/model/Layout.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace {
+
+void reportAll(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        reportError("%s", line.c_str());
+}
+
+void printLine(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The pairs of a set whose faces can all be made; each that cannot gets its line.
+int pairsThatDecode(const FoundSet& found)
+{
+    PictureSet set;
+    set.found = found;
+    const int pairs = static_cast<int>(makeAllFaces(set, nullptr).size());
+    freeFaces(set, true);
+    if (pairs < MIN_SET_PAIRS)
+        reportTooFewPairs(set, pairs);
+    return pairs;
+}
+
+void printSet(const FoundSet& found)
+{
+    if (!found.hiddenBy.empty()) {
+        printLine(found.name + ": " + found.folder + ", hidden by " + found.hiddenBy);
+        return;
+    }
+    reportAll(found.contents.problems);
+    const int pairs =
+        found.playable() ? pairsThatDecode(found) : static_cast<int>(found.contents.pairs.size());
+    const std::string notPlayable =
+        " (not playable: a set needs at least " + std::to_string(MIN_SET_PAIRS) + " pairs)";
+    printLine(found.name + ": " + std::to_string(pairs) + (pairs == 1 ? " pair, " : " pairs, ") +
+              found.folder + (pairs < MIN_SET_PAIRS ? notPlayable : ""));
+}
+
+} // namespace
+
+void listOwnSets()
+{
+    forgetOwnSets();
+    const SetSearch search = findSets(setSearchFoldersFromEnvironment());
+    reportAll(search.problems);
+    for (const FoundSet& found : search.sets) {
+        if (!found.hiddenBy.empty())
+            continue;
+        reportAll(found.contents.problems);
+        if (found.playable()) {
+            PictureSet set;
+            set.found = found;
+            pictureSets.push_back(std::move(set));
+        }
+    }
+}
+
+void forgetOwnSets()
+{
+    for (PictureSet& set : pictureSets)
+        freeFaces(set, true);
+    pictureSets.clear();
+    if (iconSet >= ICON_SET_COUNT)
+        iconSet = 1;
+}
+
+void printOwnSets()
+{
+    TTF_Init();
+    const std::vector<std::string> folders = setSearchFoldersFromEnvironment();
+    const SetSearch search = findSets(folders);
+    std::fflush(stdout);
+    reportAll(search.problems);
+    if (search.sets.empty())
+        printSetSearchFolders(folders);
+    for (const FoundSet& found : search.sets)
+        printSet(found);
+    TTF_Quit();
+}
