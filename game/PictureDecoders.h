@@ -47,6 +47,8 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, const DecodingBudget& bud
                std::string* problem);
 bool decodeTiff(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget, RgbaImage* picture,
                 std::string* problem);
-// GIF, BMP and WebP, through SDL_image.
+bool decodeWebp(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget, RgbaImage* picture,
+                std::string* problem);
+// GIF and BMP, through SDL_image.
 bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget,
                         RgbaImage* picture, std::string* problem);

@@ -1,5 +1,7 @@
 // Picture decoding for own sets: the file read within its size limit, its format told by its
 // signature, and the decoder of that format run under a budget of time that quitting can cut.
+// JPEG, PNG, TIFF and WebP go to their own libraries, which report the size they will decode;
+// GIF and BMP to SDL_image, whose way of reading their headers PictureHeaders follows.
 #include "game/PictureDecoding.h"
 
 #include "game/PictureDecoders.h"
@@ -70,9 +72,9 @@ bool decodeFormat(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaIm
     }
     case PictureFormat::Png: return decodePng(bytes, budget, picture, problem);
     case PictureFormat::Tiff: return decodeTiff(bytes, budget, picture, problem);
+    case PictureFormat::Webp: return decodeWebp(bytes, budget, picture, problem);
     case PictureFormat::Gif:
-    case PictureFormat::Bmp:
-    case PictureFormat::Webp: return decodeWithSdlImage(bytes, budget, picture, problem);
+    case PictureFormat::Bmp: return decodeWithSdlImage(bytes, budget, picture, problem);
     case PictureFormat::Unknown: break;
     }
     *problem = "not a picture the game can read";

@@ -1,5 +1,5 @@
-// A picture's size from the first bytes of its file, so that a picture too large to decode
-// safely is refused before any decoder allocates for it.
+// Picture files by their first bytes: the format by its signature, and the size of a GIF or
+// BMP read the way SDL_image 1.2 reads it before it makes the surface it decodes into.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Webp, Tiff };
 
 PictureFormat pictureFormatOf(const std::uint8_t* data, std::size_t size);
-// Width and height from the header of a PNG, GIF, BMP, WebP or TIFF file; false when the
-// header is cut or makes no sense. JPEG sizes come from the JPEG decoder's own header read.
+// Width and height of the surface SDL_image will make for a GIF (its first frame's, not the
+// screen's) or a BMP; false when the header is cut or makes no sense. The other formats'
+// sizes come from the library that decodes them, after it has read the header.
 bool readPictureSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height);
