@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// Beyond this a decoding is refused, whatever the file holds: no picture a player means to
-// use takes this long, and quitting must not wait for one that does.
+// Beyond this much work a decoding is refused, whatever the file holds: no picture a player
+// means to use takes this long. Counted in the decoding thread's own processor time, so a
+// busy machine does not refuse a photo that an idle one decodes.
 constexpr std::chrono::milliseconds DECODING_TIME_BUDGET{2000};
 // More scans than any camera or program writes (they write at most a dozen or so); each scan
 // can cost as much as decoding the whole picture once more.
@@ -32,7 +33,7 @@ public:
     const char* stop() const;
 
 private:
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::nanoseconds deadline_; // on the decoding thread's processor clock
 };
 
 // True when width x height fits the pixel limit; else false with the problem saying so.

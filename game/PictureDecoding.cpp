@@ -12,12 +12,20 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> abandoned{false};
 std::atomic<std::chrono::milliseconds::rep> timeBudget{DECODING_TIME_BUDGET.count()};
+
+std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // The whole file, read only when it is a plain file within the size limit. Opened without
 // blocking, so a pipe put there in place of a picture cannot stall the game.
@@ -85,16 +93,13 @@ bool decodeFormat(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaIm
 
 void setDecodingTimeBudget(std::chrono::milliseconds budget) { timeBudget = budget.count(); }
 
-DecodingBudget::DecodingBudget()
-    : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeBudget.load()))
-{
-}
+DecodingBudget::DecodingBudget() : deadline_(threadTime() + std::chrono::milliseconds(timeBudget.load())) {}
 
 const char* DecodingBudget::stop() const
 {
     if (abandoned.load(std::memory_order_relaxed))
         return "abandoned";
-    if (std::chrono::steady_clock::now() > deadline_)
+    if (threadTime() > deadline_)
         return "still not decoded after 2 seconds, too slow to decode safely";
     return nullptr;
 }
