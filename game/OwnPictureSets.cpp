@@ -4,6 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
 #include "game/PictureDecoding.h"
+#include "game/model/EscapedNames.h"
 #include "game/model/Layout.h"
 #include "game/model/SetFolders.h"
 #include "game/model/WordLines.h"
@@ -211,7 +212,7 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
 void reportFaceProblem(const OwnSet& set, const std::string& file, const std::string& problem,
                        const char* after)
 {
-    reportError("%s/%s: %s%s", set.found.folder.c_str(), file.c_str(),
+    reportError("%s: %s%s", escapeControlCharacters(set.found.folder + "/" + file).c_str(),
                 problem.empty() ? "cannot be made into a card" : problem.c_str(), after);
 }
 
@@ -236,8 +237,8 @@ void makeFaces(OwnSet& set, const std::vector<const CardSide*>& sides, bool with
             face.surface = makeWordFace(side->text, &problem);
             face.failed = face.surface == nullptr;
             if (face.failed)
-                reportError("%s/pairs.txt: \"%s\": %s", set.found.folder.c_str(), side->text.c_str(),
-                            problem.c_str());
+                reportError("%s/pairs.txt: \"%s\": %s", escapeControlCharacters(set.found.folder).c_str(),
+                            escapeControlCharacters(side->text).c_str(), problem.c_str());
             ++done;
             continue;
         }
@@ -325,7 +326,7 @@ void freeFaces(OwnSet& set, bool samplesToo)
 void reportAll(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        reportError("%s", line.c_str());
+        reportError("%s", escapeControlCharacters(line).c_str());
 }
 
 } // namespace
@@ -361,7 +362,7 @@ void printOwnSets()
     TTF_Init();
     const SetSearch search = findSets(setSearchFoldersFromEnvironment());
     auto line = [](const std::string& text) {
-        std::fputs(text.c_str(), stdout);
+        std::fputs(escapeControlCharacters(text).c_str(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     };
@@ -386,7 +387,7 @@ void printOwnSets()
             freeFaces(set, true);
             if (pairs < MIN_SET_PAIRS)
                 reportError("%s: only %d pairs left, a set needs at least 18; it cannot be chosen",
-                            found.folder.c_str(), pairs);
+                            escapeControlCharacters(found.folder).c_str(), pairs);
         }
         line(found.name + ": " + std::to_string(pairs) + (pairs == 1 ? " pair, " : " pairs, ") +
              found.folder + (pairs < MIN_SET_PAIRS ? " (not playable: a set needs at least 18 pairs)" : ""));
@@ -478,7 +479,7 @@ bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* p
     if (*pairsLeft < MIN_SET_PAIRS) {
         if (!own->tooFew)
             reportError("%s: only %d pairs left, a set needs at least 18; it cannot be chosen",
-                        own->found.folder.c_str(), *pairsLeft);
+                        escapeControlCharacters(own->found.folder).c_str(), *pairsLeft);
         own->tooFew = true;
         return false;
     }
