@@ -50,10 +50,11 @@ std::uint64_t addressSpaceNow()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-// Decodes `path` in a child whose address space may grow by MEMORY_ALLOWANCE at most.
+// Decodes `path` in a child whose address space may grow by `allowance` at most.
 // `timeBudget` replaces the decoding's own where a test judges something else than time.
 ChildDecoding decodeInChild(const std::string& path,
-                            std::chrono::milliseconds timeBudget = DECODING_TIME_BUDGET)
+                            std::chrono::milliseconds timeBudget = DECODING_TIME_BUDGET,
+                            std::uint64_t allowance = MEMORY_ALLOWANCE)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -62,7 +63,7 @@ ChildDecoding decodeInChild(const std::string& path,
     if (child == 0) {
         close(channel[0]);
         if (CAP_ADDRESS_SPACE) {
-            const rlimit cap{addressSpaceNow() + MEMORY_ALLOWANCE, addressSpaceNow() + MEMORY_ALLOWANCE};
+            const rlimit cap{addressSpaceNow() + allowance, addressSpaceNow() + allowance};
             setrlimit(RLIMIT_AS, &cap);
         }
         setDecodingTimeBudget(timeBudget);
@@ -220,6 +221,34 @@ TEST_F(HostilePictures, LyingOrUnboundedPicturesAreRefusedWithTheirLineAndBounde
     }
 }
 
+// Memory that cannot be had, in the game's own buffers or in a library's, refuses the picture
+// with one line; nothing is thrown out of decodePicture.
+TEST_F(HostilePictures, AFailedAllocationRefusesThePictureWithItsLine)
+{
+    if (!CAP_ADDRESS_SPACE)
+        GTEST_SKIP() << "AddressSanitizer's allocator does not fail the way a capped process does";
+    const std::string notEnough = "not enough memory to decode it";
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        // name, file of 9 megapixels: 36 MB in RGBA
+        {"progressive JPEG, whose coefficients libjpeg holds", jpegOfScans(3000, 3000, 10)},
+        {"PNG", pngBytes(3000, 3000, 0, 1, [](int, int, int) { return std::uint16_t{1}; })},
+        {"TIFF", tiffBytes(tiffEntries(3000, 3000, 1, 1, 8), deflatedZeros(375ull * 3000))},
+        {"GIF", gifBytes(3000, 3000, 1, 2, 3)},
+        {"BMP", bmpBytes(3000, 3000, 1, 2, 3)},
+        {"WebP", webpBytes(3000, 3000, 1, 2, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildDecoding decoding =
+            decodeInChild(write("tight", c.file), DECODING_TIME_BUDGET, 16ull << 20);
+        ASSERT_TRUE(decoding.exited) << decoding.result;
+        EXPECT_EQ(decoding.result, notEnough);
+    }
+}
+
 // Every decoder asks the budget as it goes: with none left, each gives up at its first question.
 TEST_F(HostilePictures, EveryFormatGivesUpWhenItsTimeIsSpent)
 {
@@ -257,7 +286,12 @@ TEST_F(HostilePictures, PicturesOfExactlyTheLimitDecodeAndOnePixelMoreIsRefused)
         std::function<std::string(int, int)> make;
     } formats[] = {
         // name, maker of a picture of that size
-        {"JPEG", [](int w, int h) { return oneColourJpeg(w, h); }},
+        // Over the limit, JPEG's frame header is all the decoder reads: a small one's will do.
+        {"JPEG",
+         [](int w, int h) {
+             return std::uint64_t(w) * h > 50'000'000 ? withJpegSize(oneColourJpeg(16, 16), w, h)
+                                                      : oneColourJpeg(w, h);
+         }},
         {"PNG",
          [](int w, int h) { return pngBytes(w, h, 0, 1, [](int, int, int) { return std::uint16_t{1}; }); }},
         {"TIFF",

@@ -84,19 +84,25 @@ class BitWriter {
 public:
     void put(std::uint32_t value, int bits)
     {
-        for (int i = 0; i < bits; ++i) {
-            if (used_ == 0)
-                bytes_.push_back(0);
-            if (value >> i & 1)
-                bytes_.back() = static_cast<char>(bytes_.back() | 1 << used_);
-            used_ = (used_ + 1) % 8;
-        }
+        pending_ |= (static_cast<std::uint64_t>(value) & ((1ull << bits) - 1)) << count_;
+        count_ += bits;
+        for (; count_ >= 8; count_ -= 8, pending_ >>= 8)
+            bytes_.push_back(static_cast<char>(pending_ & 0xFF));
     }
-    std::string& bytes() { return bytes_; }
+    std::string& bytes()
+    {
+        if (count_ > 0) {
+            bytes_.push_back(static_cast<char>(pending_ & 0xFF));
+            pending_ = 0;
+            count_ = 0;
+        }
+        return bytes_;
+    }
 
 private:
     std::string bytes_;
-    int used_ = 0;
+    std::uint64_t pending_ = 0;
+    int count_ = 0;
 };
 
 } // namespace
