@@ -48,6 +48,18 @@ bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBu
     }
     if (!withinPixelLimit(width, height, problem))
         return false;
+    const bool gif = pictureFormatOf(bytes.data(), bytes.size()) == PictureFormat::Gif;
+    if (gif) {
+        const std::uint64_t steps = gifDecodingSteps(bytes.data(), bytes.size());
+        if (steps == 0) {
+            *problem = "cannot be decoded (its first frame holds no picture data)";
+            return false;
+        }
+        if (steps > MAX_GIF_STEPS) {
+            *problem = "a GIF whose codes would take too long to decode safely";
+            return false;
+        }
+    }
     std::lock_guard<std::mutex> hold(sdlImageLock);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream) {
@@ -59,7 +71,6 @@ bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBu
     streamSize = bytes.size();
     streamCut = false;
     // Straight to the format's own loader: the file was told by its signature already.
-    const bool gif = pictureFormatOf(bytes.data(), bytes.size()) == PictureFormat::Gif;
     SDL_Surface* decoded = stream ? (gif ? IMG_LoadGIF_RW(stream) : IMG_LoadBMP_RW(stream)) : nullptr;
     if (stream)
         SDL_RWclose(stream);

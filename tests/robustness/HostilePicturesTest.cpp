@@ -195,6 +195,8 @@ TEST_F(HostilePictures, LyingOrUnboundedPicturesAreRefusedWithTheirLineAndBounde
         {"GIF of one pixel whose first frame claims 65535 x 65535", gifFrameOf(65535, 65535),
          overLimit(65535, 65535)},
         {"BMP of 60,000,000 rows of one pixel", bmpTall, overLimit(1, 60000000)},
+        {"GIF whose table is cleared before every second pixel", gifOfClears(3000, 3000, 1, 2, 3),
+         "a GIF whose codes would take too long to decode safely"},
         {"WebP of 30 bytes claiming 16383 x 16383", webpBytes(16383, 16383, 1, 2, 3),
          overLimit(16383, 16383)},
         {"JPEG cut in half", photo.substr(0, photo.size() / 2),
