@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds DECODING_TIME_BUDGET{2000};
 constexpr int MAX_JPEG_SCANS = 500;
 // SDL_image's GIF decoder cannot be stopped once it starts (it reads on past errors and the
 // file's end to the last pixel); the steps it will take are counted first (see
-// gifDecodingSteps). A real GIF takes about one a pixel; this is over a second of work.
+// gifDecodingSteps). A real GIF takes fewer steps than it has pixels; this is about a second.
 constexpr std::uint64_t MAX_GIF_STEPS = 16'000'000'000;
 // What libjpeg may hold at once, for a progressive picture's coefficients above all.
 constexpr long MAX_JPEG_MEMORY = 384L * 1024 * 1024;
