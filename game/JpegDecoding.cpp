@@ -52,6 +52,11 @@ JpegDecoding& decodingOf(j_common_ptr info) { return *static_cast<JpegDecoding*>
 void failJpeg(j_common_ptr info)
 {
     JpegDecoding& d = decodingOf(info);
+    // Past MAX_JPEG_MEMORY libjpeg asks for a backing store it does not have.
+    if (info->err->msg_code == JERR_NO_BACKING_STORE)
+        d.refusal = "needs over 384 MB to decode, too big to decode safely";
+    else if (info->err->msg_code == JERR_OUT_OF_MEMORY)
+        d.refusal = "not enough memory to decode it";
     (*info->err->format_message)(info, d.message);
     std::longjmp(d.jump, 1);
 }

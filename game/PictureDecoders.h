@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
-// Beyond this a decoding is refused, whatever the file holds: no picture a player means to
-// use takes this long, and quitting must not wait for one that does.
+// Beyond this much work a decoding is refused, whatever the file holds: no picture a player
+// means to use takes this long. Counted in the decoding thread's own processor time, so a
+// busy machine does not refuse a photo that an idle one decodes.
 constexpr std::chrono::milliseconds DECODING_TIME_BUDGET{2000};
 // More scans than any camera or program writes (they write at most a dozen or so); each scan
 // can cost as much as decoding the whole picture once more.
 constexpr int MAX_JPEG_SCANS = 500;
+// SDL_image's GIF decoder cannot be stopped once it starts (it reads on past errors and the
+// file's end to the last pixel); the steps it will take are counted first (see
+// gifDecodingSteps). A real GIF takes fewer steps than it has pixels; this is about a second.
+constexpr std::uint64_t MAX_GIF_STEPS = 16'000'000'000;
 // What libjpeg may hold at once, for a progressive picture's coefficients above all.
 constexpr long MAX_JPEG_MEMORY = 384L * 1024 * 1024;
 // libtiff's largest single buffer (a strip, a tile, the picture's rows).
@@ -32,7 +37,7 @@ public:
     const char* stop() const;
 
 private:
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::nanoseconds deadline_; // on the decoding thread's processor clock
 };
 
 // True when width x height fits the pixel limit; else false with the problem saying so.
@@ -47,6 +52,8 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, const DecodingBudget& bud
                std::string* problem);
 bool decodeTiff(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget, RgbaImage* picture,
                 std::string* problem);
-// GIF, BMP and WebP, through SDL_image.
+bool decodeWebp(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget, RgbaImage* picture,
+                std::string* problem);
+// GIF and BMP, through SDL_image.
 bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBudget& budget,
                         RgbaImage* picture, std::string* problem);

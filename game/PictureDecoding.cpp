@@ -1,5 +1,7 @@
 // Picture decoding for own sets: the file read within its size limit, its format told by its
 // signature, and the decoder of that format run under a budget of time that quitting can cut.
+// JPEG, PNG, TIFF and WebP go to their own libraries, which report the size they will decode;
+// GIF and BMP to SDL_image, whose way of reading their headers PictureHeaders follows.
 #include "game/PictureDecoding.h"
 
 #include "game/PictureDecoders.h"
@@ -10,12 +12,20 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> abandoned{false};
 std::atomic<std::chrono::milliseconds::rep> timeBudget{DECODING_TIME_BUDGET.count()};
+
+std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // The whole file, read only when it is a plain file within the size limit. Opened without
 // blocking, so a pipe put there in place of a picture cannot stall the game.
@@ -70,9 +80,9 @@ bool decodeFormat(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaIm
     }
     case PictureFormat::Png: return decodePng(bytes, budget, picture, problem);
     case PictureFormat::Tiff: return decodeTiff(bytes, budget, picture, problem);
+    case PictureFormat::Webp: return decodeWebp(bytes, budget, picture, problem);
     case PictureFormat::Gif:
-    case PictureFormat::Bmp:
-    case PictureFormat::Webp: return decodeWithSdlImage(bytes, budget, picture, problem);
+    case PictureFormat::Bmp: return decodeWithSdlImage(bytes, budget, picture, problem);
     case PictureFormat::Unknown: break;
     }
     *problem = "not a picture the game can read";
@@ -83,16 +93,13 @@ bool decodeFormat(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaIm
 
 void setDecodingTimeBudget(std::chrono::milliseconds budget) { timeBudget = budget.count(); }
 
-DecodingBudget::DecodingBudget()
-    : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeBudget.load()))
-{
-}
+DecodingBudget::DecodingBudget() : deadline_(threadTime() + std::chrono::milliseconds(timeBudget.load())) {}
 
 const char* DecodingBudget::stop() const
 {
     if (abandoned.load(std::memory_order_relaxed))
         return "abandoned";
-    if (std::chrono::steady_clock::now() > deadline_)
+    if (threadTime() > deadline_)
         return "still not decoded after 2 seconds, too slow to decode safely";
     return nullptr;
 }

@@ -1,4 +1,4 @@
-// GIF, BMP and WebP through SDL_image, from memory through a stream that asks the budget
+// GIF and BMP through SDL_image, from memory through a stream that asks the budget
 // before every read, so a decoder that reads as it goes stops when the budget does.
 #include "game/PictureDecoders.h"
 
@@ -16,6 +16,8 @@ namespace {
 std::mutex sdlImageLock;
 const DecodingBudget* streamBudget = nullptr;
 const char* streamRefusal = nullptr;
+std::size_t streamSize = 0;
+bool streamCut = false; // a read asked for more than the file holds
 int(SDLCALL* readMemory)(SDL_RWops*, void*, int, int) = nullptr;
 
 int SDLCALL readWithinBudget(SDL_RWops* stream, void* out, int size, int count)
@@ -26,6 +28,10 @@ int SDLCALL readWithinBudget(SDL_RWops* stream, void* out, int size, int count)
         SDL_SetError("%s", streamRefusal);
         return -1;
     }
+    const int at = stream->seek(stream, 0, RW_SEEK_CUR);
+    if (at >= 0 && size > 0 && count > 0 &&
+        static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(count) > streamSize - at)
+        streamCut = true;
     return readMemory(stream, out, size, count);
 }
 
@@ -42,6 +48,18 @@ bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBu
     }
     if (!withinPixelLimit(width, height, problem))
         return false;
+    const bool gif = pictureFormatOf(bytes.data(), bytes.size()) == PictureFormat::Gif;
+    if (gif) {
+        const std::uint64_t steps = gifDecodingSteps(bytes.data(), bytes.size());
+        if (steps == 0) {
+            *problem = "cannot be decoded (its first frame holds no picture data)";
+            return false;
+        }
+        if (steps > MAX_GIF_STEPS) {
+            *problem = "a GIF whose codes would take too long to decode safely";
+            return false;
+        }
+    }
     std::lock_guard<std::mutex> hold(sdlImageLock);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream) {
@@ -50,9 +68,20 @@ bool decodeWithSdlImage(const std::vector<std::uint8_t>& bytes, const DecodingBu
     }
     streamBudget = &budget;
     streamRefusal = nullptr;
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    streamSize = bytes.size();
+    streamCut = false;
+    // Straight to the format's own loader: the file was told by its signature already.
+    SDL_Surface* decoded = stream ? (gif ? IMG_LoadGIF_RW(stream) : IMG_LoadBMP_RW(stream)) : nullptr;
+    if (stream)
+        SDL_RWclose(stream);
     if (!decoded) {
         *problem = streamRefusal ? streamRefusal : std::string("cannot be decoded (") + IMG_GetError() + ")";
+        return false;
+    }
+    // SDL_image's GIF decoder makes what it can of a frame whose data ends early.
+    if (streamCut) {
+        SDL_FreeSurface(decoded);
+        *problem = "cut short: the file ends before the picture does";
         return false;
     }
     bool ok = makePicture(decoded->w, decoded->h, picture, problem);

@@ -7,6 +7,7 @@
 #include "game/DecodingWorkers.h"
 #include "game/PictureSetStore.h"
 #include "game/WordCards.h"
+#include "game/model/EscapedNames.h"
 #include "game/model/Layout.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr int SAMPLES_PER_SET = 3;
 void reportFaceProblem(const PictureSet& set, const std::string& file, const std::string& problem,
                        const char* after)
 {
-    reportError("%s/%s: %s%s", set.found.folder.c_str(), file.c_str(),
+    reportError("%s: %s%s", escapeControlCharacters(set.found.folder + "/" + file).c_str(),
                 problem.empty() ? "cannot be made into a card" : problem.c_str(), after);
 }
 
@@ -45,8 +46,8 @@ std::vector<const CardSide*> makeWordFaces(PictureSet& set, const std::vector<co
         face.surface = makeWordCard(side->text, &problem);
         face.failed = face.surface == nullptr;
         if (face.failed)
-            reportError("%s/pairs.txt: \"%s\": %s", set.found.folder.c_str(), side->text.c_str(),
-                        problem.c_str());
+            reportError("%s/pairs.txt: \"%s\": %s", escapeControlCharacters(set.found.folder).c_str(),
+                        escapeControlCharacters(side->text).c_str(), problem.c_str());
         ++done;
     }
     return pictures;
@@ -124,7 +125,7 @@ std::vector<int> makeAllFaces(PictureSet& set, const std::function<void(int, int
 void reportTooFewPairs(const PictureSet& set, int pairsLeft)
 {
     reportError("%s: only %d pairs left, a set needs at least %d; it cannot be chosen",
-                set.found.folder.c_str(), pairsLeft, MIN_SET_PAIRS);
+                escapeControlCharacters(set.found.folder).c_str(), pairsLeft, MIN_SET_PAIRS);
 }
 
 int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress)

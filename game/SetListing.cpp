@@ -5,6 +5,7 @@
 #include "engine/BrovikEngine.h"
 #include "game/PictureSetStore.h"
 #include "game/SetSearchNote.h"
+#include "game/model/EscapedNames.h"
 #include "game/model/Layout.h"
 
 #include <SDL_ttf.h>
@@ -16,12 +17,12 @@ namespace {
 void reportAll(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        reportError("%s", line.c_str());
+        reportError("%s", escapeControlCharacters(line).c_str());
 }
 
 void printLine(const std::string& text)
 {
-    std::fputs(text.c_str(), stdout);
+    std::fputs(escapeControlCharacters(text).c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -77,7 +77,15 @@ TIFF* openTiff(TiffStream& stream)
     return tiff;
 }
 
-// libtiff hands out alpha premultiplied, whether the file stores it so or not.
+// libtiff hands out colour premultiplied by alpha, whether the file stores it so or not;
+// grey it hands out as the file stores it.
+bool premultipliedBy(const TIFFRGBAImage& image)
+{
+    const bool grey =
+        image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE;
+    return image.alpha == EXTRASAMPLE_ASSOCALPHA || (image.alpha == EXTRASAMPLE_UNASSALPHA && !grey);
+}
+
 void unpremultiply(RgbaImage* picture)
 {
     std::uint8_t* p = picture->pixels.data();
@@ -101,9 +109,9 @@ bool readTiffPixels(TIFF* tiff, std::uint32_t width, std::uint32_t height, RgbaI
     // Each pixel comes as one 32-bit word, red in its lowest byte: R, G, B, A in memory here.
     ok = ok && TIFFRGBAImageGet(&image, reinterpret_cast<std::uint32_t*>(picture->pixels.data()), width,
                                 height) != 0;
-    const bool alpha = image.alpha != 0;
+    const bool premultiplied = premultipliedBy(image);
     TIFFRGBAImageEnd(&image);
-    if (ok && alpha)
+    if (ok && premultiplied)
         unpremultiply(picture);
     return ok;
 }

@@ -282,6 +282,29 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
         EXPECT_EQ(samples[i], cardPicture(3, i + 1, 0)) << "the first pictures by name";
 }
 
+// A control character in a name would end the line early or give the terminal a command.
+TEST_F(OwnSets, NamesWithControlCharactersAreEscapedOnStandardError)
+{
+    const std::string odd = set("odd\tset");
+    solidSet("odd\tset", 18, 0);
+    writeFile(odd + "/notes\n.txt", "hello");
+    writeFile(odd + "/broken\x1b[2J.png", pngHeaderOnly(10, 10));
+    const std::string shown = home_ + "/pairvane/sets/odd\\x09set";
+    EXPECT_EQ(listSets(),
+              (std::vector<std::string>{"BrovikEngine Error: " + shown +
+                                        "/notes\\x0A.txt: not a picture file the game reads (PNG, "
+                                        "JPEG, GIF, BMP, WebP or TIFF)"}));
+    ASSERT_EQ(pictureSetCount(), 4);
+    testing::internal::CaptureStderr();
+    int pairsLeft = 0;
+    EXPECT_TRUE(loadSetFaces(3, nullptr, &pairsLeft));
+    const std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(
+        decoded[0].rfind("BrovikEngine Error: " + shown + "/broken\\x1B[2J.png: cannot be decoded (", 0), 0u)
+        << decoded[0];
+}
+
 TEST_F(OwnSets, ThePagesOfTheSelectionScreenByMouseAndByKey)
 {
     solidSet("apples", 18, 0);

@@ -84,19 +84,25 @@ class BitWriter {
 public:
     void put(std::uint32_t value, int bits)
     {
-        for (int i = 0; i < bits; ++i) {
-            if (used_ == 0)
-                bytes_.push_back(0);
-            if (value >> i & 1)
-                bytes_.back() = static_cast<char>(bytes_.back() | 1 << used_);
-            used_ = (used_ + 1) % 8;
-        }
+        pending_ |= (static_cast<std::uint64_t>(value) & ((1ull << bits) - 1)) << count_;
+        count_ += bits;
+        for (; count_ >= 8; count_ -= 8, pending_ >>= 8)
+            bytes_.push_back(static_cast<char>(pending_ & 0xFF));
     }
-    std::string& bytes() { return bytes_; }
+    std::string& bytes()
+    {
+        if (count_ > 0) {
+            bytes_.push_back(static_cast<char>(pending_ & 0xFF));
+            pending_ = 0;
+            count_ = 0;
+        }
+        return bytes_;
+    }
 
 private:
     std::string bytes_;
-    int used_ = 0;
+    std::uint64_t pending_ = 0;
+    int count_ = 0;
 };
 
 } // namespace
@@ -208,7 +214,10 @@ std::string deflatedZeros(std::uint64_t count)
     return packer.packed();
 }
 
-std::string gifBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+namespace {
+
+std::string gifOf(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                  const std::string& codes)
 {
     std::string gif = "GIF89a";
     put16(gif, static_cast<std::uint32_t>(width));
@@ -220,8 +229,50 @@ std::string gifBytes(int width, int height, std::uint8_t r, std::uint8_t g, std:
     put16(gif, static_cast<std::uint32_t>(width));
     put16(gif, static_cast<std::uint32_t>(height));
     gif.push_back(0);
-    gif.push_back(2); // codes of 3 bits: 0..3 colours, 4 clear, 5 end
-    // A clear code before every two pixels keeps the table from growing past 3-bit codes.
+    gif.push_back(2); // codes start at 3 bits: 0..3 colours, 4 clear, 5 end
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+        gif.push_back(static_cast<char>(n));
+        gif.append(codes, at, n);
+    }
+    gif.push_back(0);
+    gif.push_back(0x3B);
+    return gif;
+}
+
+} // namespace
+
+std::string gifBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    // The decoder's bookkeeping, mirrored: after a clear, code 6 onwards each stand for the run
+    // one pixel longer than the code before; the code size grows as the table fills.
+    BitWriter codes;
+    std::uint64_t left = static_cast<std::uint64_t>(width) * height;
+    int size = 3;
+    while (left > 0) {
+        codes.put(4, size); // at the size the full table has reached
+        size = 3;
+        std::uint32_t next = 6;
+        std::uint32_t sizeLimit = 8;
+        codes.put(0, size); // a run of one
+        --left;
+        for (std::uint64_t run = 2; left > 0 && next < 4096; ++run) {
+            const std::uint64_t taken = std::min<std::uint64_t>(run, left);
+            // A code not yet in the table is the last run and its first pixel once more.
+            codes.put(taken == 1 ? 0 : static_cast<std::uint32_t>(4 + taken), size);
+            left -= taken;
+            if (++next >= sizeLimit && sizeLimit < 4096) {
+                sizeLimit *= 2;
+                ++size;
+            }
+        }
+    }
+    codes.put(5, size);
+    return gifOf(width, height, r, g, b, codes.bytes());
+}
+
+std::string gifOfClears(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
     BitWriter codes;
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
     for (std::uint64_t i = 0; i < pixels; ++i) {
@@ -230,15 +281,7 @@ std::string gifBytes(int width, int height, std::uint8_t r, std::uint8_t g, std:
         codes.put(0, 3);
     }
     codes.put(5, 3);
-    const std::string& data = codes.bytes();
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
-        gif.push_back(static_cast<char>(n));
-        gif.append(data, at, n);
-    }
-    gif.push_back(0);
-    gif.push_back(0x3B);
-    return gif;
+    return gifOf(width, height, r, g, b, codes.bytes());
 }
 
 std::string bmpBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)

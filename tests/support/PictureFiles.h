@@ -32,8 +32,12 @@ std::string deflated(const std::string& bytes);
 // `count` zero bytes deflated, without holding them all.
 std::string deflatedZeros(std::uint64_t count);
 
-// A GIF of one frame in one colour, of any size, its LZW codes all literals.
+// A GIF of one frame in one colour, of any size, in few bytes: each code stands for one pixel
+// more than the one before, as an encoder writes a run.
 std::string gifBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+// The same picture with a clear code before every second pixel: each clear makes SDL_image's
+// decoder empty its tables, thousands of steps for one pixel.
+std::string gifOfClears(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // A 1-bit BMP in one colour.
 std::string bmpBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // A lossless WebP in one colour: a few dozen bytes whatever its size (every code has one
