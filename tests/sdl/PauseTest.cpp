@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/Records.h"
@@ -226,9 +227,13 @@ TEST_F(Pause, TheClockCountsThePlayedTimeWhateverTheMomentsOfThePauses)
                 EXPECT_EQ(game.paused, pausedAt(c, press) ? 1 : 0);
                 if (game.paused)
                     return;
-                // Going on, the loop sleeps until the count can change, and no longer.
+                // Going on, the clock's next change is due when the time played reaches its next
+                // whole second, and the loop never sleeps past it (it may wake sooner, for the
+                // audio device's rest).
                 const std::int64_t toNext = 1000 - (playedBy(c, press) + c.dealPhase) % 1000;
-                EXPECT_GE(lastInputWait, toNext) << "after going on at " << press;
+                const std::int64_t due = millisecondsToNextClockSecond();
+                EXPECT_GE(due, toNext) << "after going on at " << press;
+                EXPECT_LE(due, toNext + CALENDAR_LAG_MS) << "after going on at " << press;
                 EXPECT_LE(lastInputWait, toNext + CALENDAR_LAG_MS) << "after going on at " << press;
             }));
         }
