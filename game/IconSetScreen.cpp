@@ -8,8 +8,11 @@
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/OwnPictureSets.h"
+#include "game/TextFonts.h"
 #include "game/model/SelectionPages.h"
+#include "game/model/Texts.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -40,15 +43,17 @@ void blitText(SDL_Surface* text, int x, int y)
         reportError("A blit failed.");
 }
 
-// Draws UTF-8 text in the small font, cut with an ellipsis so that it ends inside the panel.
+// Draws UTF-8 text in the small font's size, or smaller down to the floor, in the face that
+// has its letters; what still does not fit is cut with an ellipsis inside the panel.
 void drawNote(std::string text, SDL_Color colour, int x, int y)
 {
     const int room = NOTE_RIGHT_END - x;
+    TTF_Font* font = fitText(text, smallFont, room).font;
     int w = 0;
     int h = 0;
     bool cut = false;
-    while (!text.empty() &&
-           TTF_SizeUTF8(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 && w > room) {
+    while (!text.empty() && TTF_SizeUTF8(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 &&
+           w > room) {
         // Back to the start of the last character.
         do
             text.pop_back();
@@ -58,7 +63,7 @@ void drawNote(std::string text, SDL_Color colour, int x, int y)
         cut = true;
     }
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
+        TTF_RenderUTF8_Blended(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
     if (!rendered) {
         reportError("A render failed.");
         return;
@@ -83,23 +88,29 @@ void drawSelectionScreen(const SelectionState& state)
                 reportError("A blit failed.");
         }
         if (state.page > 0)
-            drawNote(pictureSetName(set), normalColour, SELECTED_MARKER_X,
+            drawNote(shownPictureSetName(pictureSetName(set)), normalColour, SELECTED_MARKER_X,
                      sampleRows[row].markerY + NAME_BELOW_MARKER);
-        if (set == state.failedSet)
-            drawNote("Only " + std::to_string(state.failedPairs) + " pairs", selectedColour,
-                     SELECTED_MARKER_X, sampleRows[row].markerY);
+        if (set == state.failedSet) {
+            char note[128];
+            // English has always said "pairs", even for one.
+            std::snprintf(note, sizeof note,
+                          P_("Only %d pairs", "Only %d pairs", static_cast<unsigned long>(state.failedPairs)),
+                          state.failedPairs);
+            drawNote(note, selectedColour, SELECTED_MARKER_X, sampleRows[row].markerY);
+        }
     }
-    drawLabel(iconSetClose.text, game.hoverClose ? hoverColour : normalColour, iconSetClose.x, iconSetClose.y,
-              mediumFont);
+    drawLabel(_(iconSetClose.text), game.hoverClose ? hoverColour : normalColour, iconSetClose.x,
+              iconSetClose.y, mediumFont, labelRoom(iconSetClose));
     if (prevShown(state))
-        drawLabel(prevLabel.text, state.hoverPrev ? hoverColour : normalColour, prevLabel.x, prevLabel.y,
-                  mediumFont);
+        drawLabel(_(prevLabel.text), state.hoverPrev ? hoverColour : normalColour, prevLabel.x, prevLabel.y,
+                  mediumFont, labelRoom(prevLabel));
     if (nextShown(state))
-        drawLabel(nextLabel.text, state.hoverNext ? hoverColour : normalColour, nextLabel.x, nextLabel.y,
-                  mediumFont);
+        drawLabel(_(nextLabel.text), state.hoverNext ? hoverColour : normalColour, nextLabel.x, nextLabel.y,
+                  mediumFont, labelRoom(nextLabel));
 
     // The panel copy above already wiped the old marker, so it is drawn without a restore.
-    SDL_Surface* marker = TTF_RenderText_Blended(smallFont, "Selected", selectedColour);
+    SDL_Surface* marker =
+        renderFittedText(_("Selected"), smallFont, NOTE_RIGHT_END - SELECTED_MARKER_X, selectedColour);
     if (!marker) {
         reportError("A render failed.");
     } else {
@@ -125,9 +136,10 @@ void showLoading(int row, int done, int total)
     SDL_Rect place = area;
     if (SDL_BlitSurface(background, &area, screen, &place) < 0)
         reportError("A blit failed.");
-    drawNote("Loading " + std::to_string(done + 1 > total ? total : done + 1) + " of " +
-                 std::to_string(total),
-             selectedColour, SELECTED_MARKER_X, y);
+    char note[128];
+    // TRANSLATORS: an own picture set's pictures being read: "Loading 3 of 20".
+    std::snprintf(note, sizeof note, _("Loading %d of %d"), done + 1 > total ? total : done + 1, total);
+    drawNote(note, selectedColour, SELECTED_MARKER_X, y);
     // Shown now: the loading does not sleep in between, where a held update would show.
     updateScreenPart(area.x, area.y, area.w, area.h);
     showPendingUpdates();

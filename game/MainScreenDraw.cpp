@@ -7,18 +7,23 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/TextFonts.h"
+#include "game/model/Texts.h"
 
 SDL_Rect labelRect{};
 SDL_Rect panelLineRect{};
 std::string congratsBestLine;
 
-void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font)
+void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font, int room)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    const FittedFont fitted = fitText(text, font, room);
+    SDL_Surface* rendered = fitted.font ? TTF_RenderUTF8_Blended(fitted.font, text, colour) : nullptr;
     if (!rendered) {
         reportError("A render failed.");
         return;
     }
+    if (fitted.font != font && font)
+        y += (TTF_FontHeight(font) - TTF_FontHeight(fitted.font)) / 2;
     labelRect = SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendered->w),
                          static_cast<Uint16>(rendered->h > 6 ? rendered->h - 6 : 0)};
     // The box is restored short of its bottom six rows; the text's descenders keep whatever
@@ -39,7 +44,7 @@ namespace {
 void drawMainLabel(const MainScreenEntry& entry)
 {
     drawLabel(labelText(entry, game.running != 0), colourOf(labelColour(entry, game, boardSize)), entry.x,
-              entry.y, fontOf(entry.font));
+              entry.y, fontOf(entry.font), labelRoom(entry));
 }
 
 void drawBoard()
@@ -56,7 +61,7 @@ void drawBoard()
 // cannot be rendered is left out; the others still make sense without it.
 void drawPanelLine(const char* text, int y)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, selectedColour);
+    SDL_Surface* rendered = renderFittedText(text, mediumFont, PANEL_BAND_WIDTH, selectedColour);
     if (!rendered) {
         reportError("A render failed.");
         return;
@@ -82,7 +87,7 @@ void drawCongratulations()
 void drawPausePanel()
 {
     for (const PanelLine& line : pauseLines)
-        drawPanelLine(line.text, line.y);
+        drawPanelLine(_(line.text), line.y);
 }
 
 } // namespace

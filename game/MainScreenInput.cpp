@@ -18,7 +18,8 @@ namespace {
 
 void drawEntryLabel(const MainScreenEntry& entry, TextColour colour)
 {
-    drawLabel(labelText(entry, game.running != 0), colourOf(colour), entry.x, entry.y, fontOf(entry.font));
+    drawLabel(labelText(entry, game.running != 0), colourOf(colour), entry.x, entry.y, fontOf(entry.font),
+              labelRoom(entry));
 }
 
 void performPress(const MainScreenEntry& entry)

@@ -4,8 +4,10 @@
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
 #include "game/PictureDecoding.h"
+#include "game/TextFonts.h"
 #include "game/model/Layout.h"
 #include "game/model/SetFolders.h"
+#include "game/model/Texts.h"
 #include "game/model/WordLines.h"
 
 #include <algorithm>
@@ -23,7 +25,8 @@
 
 namespace {
 
-const char* const BUILT_IN_NAMES[ICON_SET_COUNT] = {"animals", "food", "things"};
+// The names records are kept under; the player reads them translated.
+const char* const BUILT_IN_NAMES[ICON_SET_COUNT] = {N_("animals"), N_("food"), N_("things")};
 
 // Word cards: the game's font, from the small font's size down to where text stays readable.
 constexpr int WORD_LARGEST_POINTS = 20;
@@ -48,7 +51,6 @@ struct OwnSet {
 };
 
 std::vector<OwnSet> ownSets;
-TTF_Font* wordFonts[WORD_LARGEST_POINTS + 1] = {};
 
 std::string lookOf(const CardSide& side)
 {
@@ -83,17 +85,11 @@ SDL_Surface* surfaceOf(const RgbaImage& image)
     return converted;
 }
 
-TTF_Font* wordFont(int points)
-{
-    if (!wordFonts[points])
-        wordFonts[points] = TTF_OpenFont("fonts/bluestone.ttf", points);
-    return wordFonts[points];
-}
-
 SDL_Surface* makeWordFace(const std::string& text, std::string* problem)
 {
     for (int points = WORD_LARGEST_POINTS; points >= WORD_SMALLEST_POINTS; --points) {
-        TTF_Font* font = wordFont(points);
+        // Quicksand, or Comfortaa for the letters Quicksand lacks (Cyrillic, Greek).
+        TTF_Font* font = textFont(faceForText(text), points);
         if (!font) {
             *problem = "the game's font cannot be opened for word cards";
             return nullptr;
@@ -356,6 +352,26 @@ void forgetOwnSets()
         iconSet = 1;
 }
 
+namespace {
+
+// A translated line with its %s filled in order; names and folders may be of any length.
+std::string textWith(const char* format, std::initializer_list<std::string> values)
+{
+    std::string text;
+    auto value = values.begin();
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && c[1] == 's' && value != values.end()) {
+            text += *value++;
+            ++c;
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void printOwnSets()
 {
     TTF_Init();
@@ -368,13 +384,15 @@ void printOwnSets()
     std::fflush(stdout);
     reportAll(search.problems);
     if (search.sets.empty())
-        line("No own picture sets found in:");
+        line(_("No own picture sets found in:"));
     for (const std::string& folder :
          search.sets.empty() ? setSearchFoldersFromEnvironment() : std::vector<std::string>{})
         line("  " + folder);
     for (const FoundSet& found : search.sets) {
         if (!found.hiddenBy.empty()) {
-            line(found.name + ": " + found.folder + ", hidden by " + found.hiddenBy);
+            // TRANSLATORS: a set's name, its folder, and the folder of the set of that name
+            // that is used instead.
+            line(textWith(_("%s: %s, hidden by %s"), {found.name, found.folder, found.hiddenBy}));
             continue;
         }
         reportAll(found.contents.problems);
@@ -388,8 +406,13 @@ void printOwnSets()
                 reportError("%s: only %d pairs left, a set needs at least 18; it cannot be chosen",
                             found.folder.c_str(), pairs);
         }
-        line(found.name + ": " + std::to_string(pairs) + (pairs == 1 ? " pair, " : " pairs, ") +
-             found.folder + (pairs < MIN_SET_PAIRS ? " (not playable: a set needs at least 18 pairs)" : ""));
+        // TRANSLATORS: a set's name, its pairs and its folder.
+        std::string text =
+            textWith(P_("%s: %s pair, %s", "%s: %s pairs, %s", static_cast<unsigned long>(pairs)),
+                     {found.name, std::to_string(pairs), found.folder});
+        if (pairs < MIN_SET_PAIRS)
+            text += _(" (not playable: a set needs at least 18 pairs)");
+        line(text);
     }
     TTF_Quit();
 }
@@ -405,6 +428,14 @@ const char* pictureSetName(int set)
 }
 
 const char* chosenSetName() { return pictureSetName(iconSet); }
+
+std::string shownPictureSetName(const std::string& name)
+{
+    for (const char* builtIn : BUILT_IN_NAMES)
+        if (name == builtIn)
+            return _(builtIn);
+    return name;
+}
 
 int setFaceCount(int set)
 {

@@ -1,6 +1,9 @@
 // The layout tables of every screen and the small rules that go with them.
 #include "game/model/Layout.h"
 
+#include "game/model/Texts.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -15,13 +18,13 @@ constexpr Region volumeHover{VOLUME_ICON_X - 4, VOLUME_ICON_Y - 1, VOLUME_ICON_X
 // size it shows in the selected colour (0: none), press region, hover region, when active.
 // clang-format off
 const MainScreenEntry mainScreen[8] = {
-    {MainControl::Quit,      "Quit",   "Quit",   FontSize::Large,  112, 475, &GameState::hoverQuit,      0, {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
-    {MainControl::StartStop, "Start",  "Stop",   FontSize::Large,  105, 425, &GameState::hoverStartStop, 0, {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
-    {MainControl::Help,      "Help",   "Help",   FontSize::Medium, 321, 540, &GameState::hoverHelp,      0, {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
-    {MainControl::Select,    "Select", "Select", FontSize::Medium, 471, 540, &GameState::hoverSelect,    0, {472, 541, 544, 613}, {472, 541, 595, 574}, Active::Idle},
-    {MainControl::Small,     "Small",  "Small",  FontSize::Medium, 100, 160, &GameState::hoverSmall,     2, {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
-    {MainControl::Medium,    "Medium", "Medium", FontSize::Medium, 110, 230, &GameState::hoverMedium,    4, {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
-    {MainControl::Large,     "Large",  "Large",  FontSize::Medium, 95,  300, &GameState::hoverLarge,     6, {96, 301, 209, 334},  {96, 301, 209, 334},  Active::Idle},
+    {MainControl::Quit,      N_("Quit"),   N_("Quit"),   FontSize::Large,  112, 475, &GameState::hoverQuit,      0, {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
+    {MainControl::StartStop, N_("Start"),  N_("Stop"),   FontSize::Large,  105, 425, &GameState::hoverStartStop, 0, {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
+    {MainControl::Help,      N_("Help"),   N_("Help"),   FontSize::Medium, 321, 540, &GameState::hoverHelp,      0, {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
+    {MainControl::Select,    N_("Select"), N_("Select"), FontSize::Medium, 471, 540, &GameState::hoverSelect,    0, {472, 541, 544, 613}, {472, 541, 595, 574}, Active::Idle},
+    {MainControl::Small,     N_("Small"),  N_("Small"),  FontSize::Medium, 100, 160, &GameState::hoverSmall,     2, {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
+    {MainControl::Medium,    N_("Medium"), N_("Medium"), FontSize::Medium, 110, 230, &GameState::hoverMedium,    4, {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
+    {MainControl::Large,     N_("Large"),  N_("Large"),  FontSize::Medium, 95,  300, &GameState::hoverLarge,     6, {96, 301, 209, 334},  {96, 301, 209, 334},  Active::Idle},
     // The volume icon has no label; its place and regions follow its position at start-up.
     {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0, volumePress, volumeHover, Active::Always},
 };
@@ -50,7 +53,8 @@ bool isActive(const MainScreenEntry& entry, bool running)
 
 const char* labelText(const MainScreenEntry& entry, bool running)
 {
-    return running ? entry.runningText : entry.idleText;
+    const char* text = running ? entry.runningText : entry.idleText;
+    return text ? _(text) : nullptr;
 }
 
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize)
@@ -66,6 +70,13 @@ TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int
         return TextColour::Hover;
     return restingColour(entry, currentBoardSize);
 }
+
+int labelRoom(const MainScreenEntry& entry)
+{
+    return std::max(entry.press.right, entry.hoverRegion.right) - entry.x + 1;
+}
+
+int labelRoom(const ModalLabel& label) { return label.area.right - label.x + 1; }
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running)
 {
@@ -96,9 +107,9 @@ bool pointerOverBoard(int x, int y)
 const Region panelArea{318, 42, 318 + 440 - 1, 42 + 440 - 1};
 
 const ModalLabel helpButtons[3] = {
-    {"Prev", 327, 445, &GameState::hoverPrev, {318, 446, 416, 474}},
-    {"Close", 480, 445, &GameState::hoverClose, {471, 446, 583, 474}},
-    {"Next", 651, 445, &GameState::hoverNext, {642, 446, 740, 474}},
+    {N_("Prev"), 327, 445, &GameState::hoverPrev, {318, 446, 416, 474}},
+    {N_("Close"), 480, 445, &GameState::hoverClose, {471, 446, 583, 474}},
+    {N_("Next"), 651, 445, &GameState::hoverNext, {642, 446, 740, 474}},
 };
 const HelpButton helpHoverOrder[3] = {HelpButton::Prev, HelpButton::Next, HelpButton::Close};
 const HelpButton helpUnhoverOrder[3] = {HelpButton::Close, HelpButton::Next, HelpButton::Prev};
@@ -113,7 +124,7 @@ const ModalLabel* findHelpButton(int x, int y)
     return nullptr;
 }
 
-const ModalLabel iconSetClose{"Close", 480, 445, &GameState::hoverClose, {471, 446, 583, 474}};
+const ModalLabel iconSetClose{N_("Close"), 480, 445, &GameState::hoverClose, {471, 446, 583, 474}};
 
 const SampleRow sampleRows[ICON_SET_COUNT] = {
     {60, {7, 19, 22}, {347, 59, 545, 121}, 78},
@@ -140,20 +151,32 @@ int panelLineY(int line)
 void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize)
 {
     const auto size = static_cast<std::size_t>(bufferSize);
+    const int seconds = static_cast<int>(state.elapsedSeconds);
+    const int tries = static_cast<int>(state.hits + state.misses);
+    // The English lines have always said "seconds" and "trys" whatever the count; other
+    // languages take their own plural forms.
     switch (line) {
-    case 0: std::snprintf(buffer, size, "Congratulations!"); break;
-    case 1: std::snprintf(buffer, size, "You completed in"); break;
-    case 2: std::snprintf(buffer, size, "%d seconds", static_cast<int>(state.elapsedSeconds)); break;
-    case 3: std::snprintf(buffer, size, "and in"); break;
-    case 4: std::snprintf(buffer, size, "%d trys", static_cast<int>(state.hits + state.misses)); break;
-    default: std::snprintf(buffer, size, "Total pairs: %d", pairsFor(currentBoardSize)); break;
+    case 0: std::snprintf(buffer, size, "%s", _("Congratulations!")); break;
+    case 1: std::snprintf(buffer, size, "%s", _("You completed in")); break;
+    case 2:
+        std::snprintf(buffer, size,
+                      P_("%d seconds", "%d seconds", static_cast<unsigned long>(std::max(seconds, 0))),
+                      seconds);
+        break;
+    case 3: std::snprintf(buffer, size, "%s", _("and in")); break;
+    case 4:
+        // TRANSLATORS: the number of tries; the English text keeps its old spelling.
+        std::snprintf(buffer, size, P_("%d trys", "%d trys", static_cast<unsigned long>(std::max(tries, 0))),
+                      tries);
+        break;
+    default: std::snprintf(buffer, size, _("Total pairs: %d"), pairsFor(currentBoardSize)); break;
     }
 }
 
 const PanelLine pauseLines[PAUSE_LINE_COUNT] = {
-    {"Paused", 50},
-    {"Press p or click here", 110},
-    {"to go on", 150},
+    {N_("Paused"), 50},
+    {N_("Press p or click here"), 110},
+    {N_("to go on"), 150},
 };
 
 const Region pausePanelArea{PANEL_BAND_LEFT, boardOriginYFor(MAX_BOARD_SIZE),
@@ -216,3 +239,82 @@ const char* const helpText[HELP_LINE_COUNT] = {
     "q - Quit",
     "v - Toggle volume settings",
 };
+
+// clang-format off
+const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT] = {
+    {HelpPart::Heading, N_("Objective:")},
+    {HelpPart::Text,    N_("Click on an icon to see what is behind it, then click on another to reveal what it is hiding. Remember what you see and try to find all the matching pairs as quickly as possible.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Board sizes:")},
+    {HelpPart::Text,    N_("There are three board sizes to choose from depending on your skill level. To change the size click on the Small, Medium or Large buttons on the side.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Icons Sets:")},
+    {HelpPart::Text,    N_("There are also three icon sets to choose from. To change the icon set click on Select at the bottom of your screen and choose which set you wish to play with.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Volume:")},
+    {HelpPart::Text,    N_("To adjust the sound volume click on the speaker icon at the top of the screen to toggle between the high, low and off settings.")},
+    {HelpPart::Gap,     nullptr},
+    // TRANSLATORS: the keys below are the same letters in every language; please say so here.
+    {HelpPart::Heading, N_("Hot keys:")},
+    {HelpPart::KeyLine, N_("e - Select")},
+    {HelpPart::KeyLine, N_("f - Toggle full screen mode")},
+    {HelpPart::KeyLine, N_("h - Help")},
+    {HelpPart::KeyLine, N_("s - Start a new game")},
+    {HelpPart::KeyLine, N_("q - Quit")},
+    {HelpPart::KeyLine, N_("v - Toggle volume settings")},
+};
+// clang-format on
+
+namespace {
+
+// Greedy wrapping at spaces; a word wider than the room alone gets a line of its own.
+void wrapParagraph(const std::string& text, const std::function<int(const std::string&)>& width, int room,
+                   std::vector<std::string>& lines)
+{
+    std::string line = "  "; // a paragraph's first line is indented, as in English
+    bool lineHasWord = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        const std::string longer = lineHasWord ? line + " " + word : line + word;
+        if (lineHasWord && width(longer) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        lineHasWord = true;
+    }
+    if (lineHasWord)
+        lines.push_back(line);
+}
+
+} // namespace
+
+std::vector<std::string> helpLines(const std::function<int(const std::string&)>& width, int room)
+{
+    bool translated = false;
+    for (const HelpParagraph& paragraph : helpParagraphs)
+        translated = translated || (paragraph.text && _(paragraph.text) != paragraph.text);
+    std::vector<std::string> lines;
+    if (!translated) {
+        lines.assign(helpText, helpText + HELP_LINE_COUNT);
+        return lines;
+    }
+    for (const HelpParagraph& paragraph : helpParagraphs) {
+        switch (paragraph.part) {
+        case HelpPart::Gap: lines.emplace_back(" "); break;
+        case HelpPart::Text: wrapParagraph(_(paragraph.text), width, room, lines); break;
+        default: lines.emplace_back(_(paragraph.text)); break;
+        }
+    }
+    return lines;
+}
+
+int helpMaxFirstLine(int lineCount) { return std::max(0, lineCount - HELP_VISIBLE_LINES); }

@@ -5,6 +5,9 @@
 #include "game/model/Board.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 enum class FontSize { Small, Medium, Large }; // 20, 32 and 40 points
 enum class TextColour { Normal, Hover, Selected };
@@ -42,9 +45,14 @@ extern const MainControl mainHoverOrder[7];
 
 const MainScreenEntry& mainEntry(MainControl control);
 bool isActive(const MainScreenEntry& entry, bool running);
+// In the player's language.
 const char* labelText(const MainScreenEntry& entry, bool running);
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize);
 TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize);
+
+// How wide a label may be drawn: from its x to the right end of its press or hover region,
+// whichever reaches further. A translation wider than that is drawn at a smaller size.
+int labelRoom(const MainScreenEntry& entry);
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running);
 const MainScreenEntry* findHoveredControl(int x, int y, bool running);
@@ -63,6 +71,7 @@ struct ModalLabel {
 };
 
 enum class HelpButton { Prev, Close, Next };
+int labelRoom(const ModalLabel& label);
 extern const ModalLabel helpButtons[3];      // indexed by HelpButton, in drawing order
 extern const HelpButton helpHoverOrder[3];   // Prev, Next, Close
 extern const HelpButton helpUnhoverOrder[3]; // Close, Next, Prev
@@ -125,4 +134,20 @@ constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
 constexpr int HELP_TEXT_X = 321;
 constexpr int HELP_TEXT_Y = 45;
 constexpr int HELP_LINE_PITCH = 30;
+constexpr int HELP_TEXT_ROOM = 757 - HELP_TEXT_X + 1; // to the panel's right edge
 extern const char* const helpText[HELP_LINE_COUNT];
+
+// The help text by paragraph, for a language that wraps it anew. English keeps the lines
+// above as they have always been broken.
+enum class HelpPart { Heading, Text, KeyLine, Gap };
+struct HelpParagraph {
+    HelpPart part;
+    const char* text; // marked for translation; nullptr for a gap
+};
+constexpr int HELP_PARAGRAPH_COUNT = 19;
+extern const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT];
+// The help's lines in the player's language: the English lines when no paragraph has a
+// translation, else every paragraph wrapped to `room` by `width` (a text's drawn width).
+std::vector<std::string> helpLines(const std::function<int(const std::string&)>& width, int room);
+// The first line of the last page of `lineCount` lines.
+int helpMaxFirstLine(int lineCount);

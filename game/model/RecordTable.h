@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ bool mergeRecord(std::vector<Record>& records, const Record& game);
 const Record* findRecord(const std::vector<Record>& records, int boardSize, const std::string& pictureSet);
 
 // The table `pairvane --records` prints: a heading and one row per board and set, or a line
-// saying there are none yet.
-std::string formatRecordsTable(const std::vector<Record>& records);
+// saying there are none yet, in the player's language; `shownSetName` gives a picture set's
+// name as the player reads it (the built-in sets' names are translated).
+std::string formatRecordsTable(const std::vector<Record>& records,
+                               const std::function<std::string(const std::string&)>& shownSetName = nullptr);
 
 // The congratulations panel's seventh line.
 std::string bestLineText(bool newBest, const Record& best);
