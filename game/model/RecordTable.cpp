@@ -208,13 +208,14 @@ std::string formatRecordsTable(const std::vector<Record>& records,
 {
     if (records.empty())
         return std::string(_("No records yet.")) + "\n";
-    // The columns are as wide as the English ones, or as their translated headings.
+    // The columns are as wide as the English ones, or as their translated headings with a
+    // space before them.
     const std::string board = _("Board");
     const std::string seconds = _("Seconds");
     const std::string tries = _("Tries");
     const std::size_t boardWidth = std::max<std::size_t>(5, codePoints(board).size());
-    const std::size_t secondsWidth = std::max<std::size_t>(10, codePoints(seconds).size());
-    const std::size_t triesWidth = std::max<std::size_t>(10, codePoints(tries).size());
+    const std::size_t secondsWidth = std::max<std::size_t>(10, codePoints(seconds).size() + 1);
+    const std::size_t triesWidth = std::max<std::size_t>(10, codePoints(tries).size() + 1);
     std::string table = padded(board, boardWidth, false) + padded(seconds, secondsWidth, true) + " " +
                         padded(tries, triesWidth, true) + "  " + _("Pictures") + "\n";
     for (const Record& record : records) {
