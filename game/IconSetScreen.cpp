@@ -43,12 +43,13 @@ void blitText(SDL_Surface* text, int x, int y)
         reportError("A blit failed.");
 }
 
-// Draws UTF-8 text in the small font's size, or smaller down to the floor, in the face that
-// has its letters; what still does not fit is cut with an ellipsis inside the panel.
-void drawNote(std::string text, SDL_Color colour, int x, int y)
+// Draws UTF-8 text in the small font's size in the face that has its letters; a translated
+// note (`shrinks`) may be drawn smaller, down to the floor. What still does not fit is cut
+// with an ellipsis inside the panel, as a long set name always was.
+void drawNote(std::string text, SDL_Color colour, int x, int y, bool shrinks)
 {
     const int room = NOTE_RIGHT_END - x;
-    TTF_Font* font = fitText(text, smallFont, room).font;
+    TTF_Font* font = fitText(text, smallFont, shrinks ? room : 0).font;
     int w = 0;
     int h = 0;
     bool cut = false;
@@ -89,14 +90,14 @@ void drawSelectionScreen(const SelectionState& state)
         }
         if (state.page > 0)
             drawNote(shownPictureSetName(pictureSetName(set)), normalColour, SELECTED_MARKER_X,
-                     sampleRows[row].markerY + NAME_BELOW_MARKER);
+                     sampleRows[row].markerY + NAME_BELOW_MARKER, false);
         if (set == state.failedSet) {
             char note[128];
             // English has always said "pairs", even for one.
             std::snprintf(note, sizeof note,
                           P_("Only %d pairs", "Only %d pairs", static_cast<unsigned long>(state.failedPairs)),
                           state.failedPairs);
-            drawNote(note, selectedColour, SELECTED_MARKER_X, sampleRows[row].markerY);
+            drawNote(note, selectedColour, SELECTED_MARKER_X, sampleRows[row].markerY, true);
         }
     }
     drawLabel(_(iconSetClose.text), game.hoverClose ? hoverColour : normalColour, iconSetClose.x,
@@ -139,7 +140,7 @@ void showLoading(int row, int done, int total)
     char note[128];
     // TRANSLATORS: an own picture set's pictures being read: "Loading 3 of 20".
     std::snprintf(note, sizeof note, _("Loading %d of %d"), done + 1 > total ? total : done + 1, total);
-    drawNote(note, selectedColour, SELECTED_MARKER_X, y);
+    drawNote(note, selectedColour, SELECTED_MARKER_X, y, true);
     // Shown now: the loading does not sleep in between, where a held update would show.
     updateScreenPart(area.x, area.y, area.w, area.h);
     showPendingUpdates();
