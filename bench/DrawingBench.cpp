@@ -1,9 +1,10 @@
 // In-process figures on the dummy drivers with the real data tree: loading, full redraws,
-// labels, card flips, motion handling, clock ticks, the deal, and how soon a pushed event
-// is taken by an idle main loop.
+// labels, card flips, motion handling, clock ticks, the deal, how soon a pushed event is
+// taken by an idle main loop, and how soon the first effect after a silence is mixed.
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
+#include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Clock.h"
 #include "game/Entry.h"
@@ -53,6 +54,7 @@ void dealLargeBoard(bool running)
 void BM_LoadAllDataFiles(benchmark::State& state)
 {
     startOnce();
+    wakeSoundDevice(); // a device that rested loads no sound
     for (auto _ : state) {
         // The 119 files as start-up reads them (the engine's five, then the game's 114);
         // every picture loaded here is released again so the run does not grow.
@@ -216,7 +218,7 @@ void BM_PushedEventLatency(benchmark::State& state)
         });
         while (takenAt == 0)
             if (!handleMainEvent())
-                waitForInput(INPUT_WAIT_MS);
+                waitForInput(NO_DEADLINE);
         pusher.join();
         const double seconds = static_cast<double>(takenAt - pushedAt) / 1e6;
         state.SetIterationTime(seconds);
@@ -230,6 +232,113 @@ BENCHMARK(BM_PushedEventLatency)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// The first effect after the audio device rested: from the input that makes it to the effect
+// playing on its mixer channel, the device open again. The effect is the hover click of
+// Start. Either the pointer comes over the window first (moving in from elsewhere, as a
+// player's hand does; 100 ms before it reaches the label), or the event that makes the
+// effect is the first input of all, the worst case. The counter mixed_ms is the time until
+// its first samples are mixed: the mixer fills a 2048-sample buffer every 93 ms, so even on
+// a device that never rests an effect waits up to that long for its buffer.
+std::atomic<long long> heardAt{0};
+
+void listenForSamples(void*, Uint8* stream, int length)
+{
+    if (heardAt.load() != 0)
+        return;
+    for (int i = 0; i < length; ++i)
+        if (stream[i] != 0) {
+            heardAt = nowMicros();
+            return;
+        }
+}
+
+std::int64_t benchWallClockMs = 0;
+std::int64_t benchWallClock() { return benchWallClockMs; }
+
+void firstSoundAfterSilence(benchmark::State& state, bool pointerComesFirst)
+{
+    startOnce();
+    if (audioUnavailable) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    setWaitFunction(SDL_Delay);
+    if (benchWallClockMs == 0)
+        benchWallClockMs = wallClockMilliseconds();
+    setWallClockSource(benchWallClock);
+    const Region start = mainEntry(MainControl::StartStop).hoverRegion;
+    const int x = (start.left + start.right) / 2;
+    const int y = (start.top + start.bottom) / 2;
+    double worst = 0;
+    double mixedTotal = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        // Silence long enough for the device to rest, with the label not lit.
+        wakeSoundDevice();
+        Mix_HaltChannel(-1);
+        restSoundWhenSilent(); // the silence starts now
+        benchWallClockMs += 2 * SOUND_REST_AFTER_MS;
+        restSoundWhenSilent();
+        if (!soundDeviceResting()) {
+            state.SkipWithError("the device did not rest");
+            break;
+        }
+        for (const auto& entry : mainScreen)
+            if (entry.hoverFlag)
+                game.*entry.hoverFlag = 0;
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        if (pointerComesFirst) {
+            motion.motion.x = 5;
+            motion.motion.y = 5;
+            SDL_PushEvent(&motion);
+            handleMainEvent();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        Mix_SetPostMix(listenForSamples, nullptr);
+        heardAt = 0;
+        const int channel = nextChannel;
+        motion.motion.x = static_cast<Uint16>(x);
+        motion.motion.y = static_cast<Uint16>(y);
+        const long long causedAt = nowMicros();
+        SDL_PushEvent(&motion);
+        handleMainEvent();
+        const long long playingAt = nowMicros();
+        if (soundDeviceResting() || !Mix_Playing(channel) || Mix_GetChunk(channel) != game.clickSound) {
+            state.SkipWithError("the hover click does not play");
+            break;
+        }
+        while (heardAt.load() == 0 && nowMicros() - causedAt < 2'000'000)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        Mix_SetPostMix(nullptr, nullptr);
+        const double seconds = static_cast<double>(playingAt - causedAt) / 1e6;
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds * 1e3);
+        mixedTotal += static_cast<double>((heardAt.load() ? heardAt.load() : nowMicros()) - causedAt) / 1e3;
+        ++rounds;
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mixed_ms"] = rounds ? mixedTotal / rounds : 0;
+    setWallClockSource(nullptr);
+    setWaitFunction(noWait);
+}
+
+void BM_FirstSoundAfterSilence(benchmark::State& state) { firstSoundAfterSilence(state, true); }
+BENCHMARK(BM_FirstSoundAfterSilence)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+void BM_FirstSoundAfterSilenceFirstInput(benchmark::State& state) { firstSoundAfterSilence(state, false); }
+BENCHMARK(BM_FirstSoundAfterSilenceFirstInput)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
     ->ComputeStatistics("max",
                         [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 

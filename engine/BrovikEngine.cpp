@@ -4,6 +4,7 @@
 #undef NDEBUG
 #include "engine/BrovikEngine.h"
 
+#include "engine/HeldKeys.h"
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 char* windowCaption = nullptr;
 char* backgroundFile = nullptr;
@@ -149,6 +151,60 @@ void preferPlainRenderer()
 
 } // namespace
 
+namespace {
+
+// The second half of loadDisplayPicture, on a picture decoded from the path in `copy`; frees
+// the copy.
+SDL_Surface* toDisplayFormat(SDL_Surface* picture, char* copy)
+{
+    if (!picture)
+        giveUpLoading(copy);
+    SDL_Surface* converted = SDL_DisplayFormat(picture);
+    SDL_FreeSurface(picture);
+    // A failed conversion would leave a null picture behind for every later blit.
+    if (!converted)
+        giveUpLoading(copy);
+    // A transparent colour in the file survives the conversion as a colour key, and a blit
+    // would skip those pixels: a region restored from the background would keep what the
+    // screen showed there before. These pictures are drawn whole, so the key goes.
+    SDL_SetColorKey(converted, 0, 0);
+    std::free(copy);
+    return converted;
+}
+
+// The background, the largest picture the first frame needs, decoded on a thread of its own
+// while SDL opens the audio device and the window. Decoding touches no SDL state but the new
+// surface; the conversion to the display's format waits for the main thread. Joined before
+// anything that may end the process, so no exit handler runs beside it.
+class BackgroundDecoder {
+public:
+    void start(const char* path)
+    {
+        copy_ = copyPath(path, PICTURE_NO_MEMORY);
+        // Set up the PNG decoder here, once, rather than racing the logo's loads to it.
+        IMG_Init(IMG_INIT_PNG);
+        thread_ = std::thread([this] { decoded_ = IMG_Load(copy_); });
+    }
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    SDL_Surface* displayPicture()
+    {
+        join();
+        return toDisplayFormat(decoded_, copy_);
+    }
+    ~BackgroundDecoder() { join(); }
+
+private:
+    char* copy_ = nullptr;
+    SDL_Surface* decoded_ = nullptr;
+    std::thread thread_;
+};
+
+} // namespace
+
 int engineInit()
 {
     progress("Initiating SDL...\n");
@@ -159,6 +215,8 @@ int engineInit()
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
+    BackgroundDecoder backgroundDecoder;
+    backgroundDecoder.start(backgroundFile);
     progress("Initiating Audio Mixer...\n");
     openMixer();
     SDL_WM_SetCaption(windowCaption, windowCaption);
@@ -173,13 +231,15 @@ int engineInit()
         return 1;
     }
     completeWindowIcon();
+    keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));
+    backgroundDecoder.join();
     std::atexit(TTF_Quit);
     std::atexit(SDL_Quit);
     initLogo(screen);
     volumeIcon = loadPicture("pics/sound_high.png");
     setVolume(volume);
-    background = fitToScreen(loadDisplayPicture(backgroundFile));
+    background = fitToScreen(backgroundDecoder.displayPicture());
     return 0;
 }
 
@@ -211,20 +271,7 @@ SDL_Surface* loadPicture(const char* path)
 SDL_Surface* loadDisplayPicture(const char* path)
 {
     char* copy = copyPath(path, PICTURE_NO_MEMORY);
-    SDL_Surface* picture = IMG_Load(copy);
-    if (!picture)
-        giveUpLoading(copy);
-    SDL_Surface* converted = SDL_DisplayFormat(picture);
-    SDL_FreeSurface(picture);
-    // A failed conversion would leave a null picture behind for every later blit.
-    if (!converted)
-        giveUpLoading(copy);
-    // A transparent colour in the file survives the conversion as a colour key, and a blit
-    // would skip those pixels: a region restored from the background would keep what the
-    // screen showed there before. These pictures are drawn whole, so the key goes.
-    SDL_SetColorKey(converted, 0, 0);
-    std::free(copy);
-    return converted;
+    return toDisplayFormat(IMG_Load(copy), copy);
 }
 
 TTF_Font* loadFont(const char* path, int pointSize)

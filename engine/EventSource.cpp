@@ -2,9 +2,13 @@
 #include "engine/EventSource.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/LibraryWait.h"
 #include "engine/Platform.h"
+#include "engine/Sound.h"
 
 #include <SDL_syswm.h>
+#include <algorithm>
+#include <climits>
 #include <poll.h>
 
 namespace {
@@ -25,7 +29,7 @@ void noteUpdate(bool part)
 // every wait: it is cheap, and a window opened again after SDL_Quit has a new connection.
 int displayConnection()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || xWaitSwitchedOff())
         return -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -48,28 +52,54 @@ void sleepOnTheConnection(std::uint32_t timeoutMs)
 {
     showPendingUpdates();
     const int connection = displayConnection();
-    if (connection < 0) {
+    if (connection < 0 && !libraryCanWait()) {
         waitMilliseconds(IDLE_WAIT_MS);
         return;
     }
     // Showing the frame can itself read input off the connection; it is taken from there.
+    // The library's wait would not see it either once sdl12-compat has moved it to its own
+    // queue.
     if (eventOnItsWay())
         return;
+    if (connection < 0) {
+        waitThroughLibrary(timeoutMs);
+        return;
+    }
     pollfd readable{connection, POLLIN, 0};
     // A signal ends the sleep early (SDL turns SIGINT and SIGTERM into a quit event), and so
     // does an error: the loop polls again either way.
-    poll(&readable, 1, static_cast<int>(timeoutMs));
+    poll(&readable, 1,
+         timeoutMs == NO_DEADLINE ? -1 : static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT_MAX)));
 }
 
 InputWait currentInputWait = sleepOnTheConnection;
 
+// What may make an effect soon: the audio device opens for it already.
+bool isInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_KEYDOWN: return true;
+    // The pointer or the keyboard coming to the window.
+    case SDL_ACTIVEEVENT: return event.active.gain != 0;
+    default: return false;
+    }
+}
+
 } // namespace
 
-int pollEvent(SDL_Event* event) { return currentPoll(event); }
+int pollEvent(SDL_Event* event)
+{
+    const int taken = currentPoll(event);
+    if (taken && isInput(*event))
+        wakeSoundDevice();
+    return taken;
+}
 
 void setEventSource(EventPoll poll) { currentPoll = poll ? poll : SDL_PollEvent; }
 
-void waitForInput(std::uint32_t timeoutMs) { currentInputWait(timeoutMs); }
+void waitForInput(std::uint32_t timeoutMs) { currentInputWait(std::min(timeoutMs, restSoundWhenSilent())); }
 
 void setInputWait(InputWait wait) { currentInputWait = wait ? wait : sleepOnTheConnection; }
 

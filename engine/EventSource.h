@@ -9,23 +9,26 @@
 
 using EventPoll = int (*)(SDL_Event* event);
 
-// Takes at most one event; 0 when none is waiting. Never blocks.
+// Takes at most one event; 0 when none is waiting. Never blocks. Input wakes a resting audio
+// device on its way, so that it is open by the time the effect it may cause plays.
 int pollEvent(SDL_Event* event);
 void setEventSource(EventPoll poll); // nullptr restores SDL_PollEvent
 
-// How long a loop rests on an empty queue where there is no display connection to sleep on:
-// the dummy video driver, a driver other than X11.
+// How long a loop rests on an empty queue where it can sleep neither on a display connection
+// nor through the library's own wait: the dummy video driver, the classic library on a
+// driver other than X11.
 constexpr unsigned IDLE_WAIT_MS = 8;
-// The longest a loop with nothing due sleeps before it looks again. Every input wakes it at
-// once, so this is only a safety net.
-constexpr std::uint32_t INPUT_WAIT_MS = 1000;
+// A loop with nothing due sleeps until input comes, with no timer at all.
+constexpr std::uint32_t NO_DEADLINE = UINT32_MAX;
 
-// Sleeps until the display connection has something to read or `timeoutMs` has passed. A
-// loop calls it only when its own last poll found nothing, never on another loop's result:
+// Sleeps until the display connection has something to read or `timeoutMs` has passed
+// (NO_DEADLINE: until input), never past the audio device's rest (see restSoundWhenSilent).
+// A loop calls it only when its own last poll found nothing, never on another loop's result:
 // a nested loop (a fade, a whole game) may have polled last. Everything drawn so far is
 // shown first (see showPendingUpdates). An event that is already on its way, queued by SDL
 // or read from the connection while drawing or showing, ends the wait at once. Without a
-// connection it rests IDLE_WAIT_MS through the wait seam instead.
+// connection it sleeps through the library's own wait (see LibraryWait.h), or where there is
+// none rests IDLE_WAIT_MS through the wait seam.
 void waitForInput(std::uint32_t timeoutMs);
 
 // Show a part of the screen, or all of it, on the display. sdl12-compat shows a whole-screen

@@ -28,6 +28,13 @@ WaitFunction currentWait = systemWait;
 
 std::time_t calendarSeconds() { return currentCalendar(); }
 
+std::int64_t calendarMilliseconds()
+{
+    const std::int64_t secondMs = static_cast<std::int64_t>(calendarSeconds()) * 1000;
+    return secondMs + std::clamp<std::int64_t>(currentWallClock() - secondMs, 0, 999);
+}
+std::int64_t wallClockMilliseconds() { return currentWallClock(); }
+
 std::uint32_t millisecondsToNextSecond()
 {
     return millisecondsToNextSecond(calendarSeconds(), currentWallClock());

@@ -11,6 +11,13 @@ using WallClockSource = std::int64_t (*)();
 using WaitFunction = void (*)(std::uint32_t milliseconds);
 
 std::time_t calendarSeconds();
+// The calendar time in milliseconds: its whole seconds are always calendarSeconds(), and the
+// wall clock gives the fraction, held inside that second (time() lags the precise clock by up
+// to a timer tick, and a test may pin the two apart), so the seconds counted from it never
+// disagree with the calendar and never go back while the two clocks go forward.
+std::int64_t calendarMilliseconds();
+// The wall clock in milliseconds since the epoch, as the seam gives it.
+std::int64_t wallClockMilliseconds();
 void waitMilliseconds(std::uint32_t milliseconds);
 
 // How long to sleep until calendarSeconds() has moved on to its next second, read against

@@ -1,7 +1,8 @@
-// Sound effects and volume.
+// Sound effects and volume, and the audio device's rest while nothing sounds.
 #include "engine/Sound.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/Platform.h"
 
 int volume = 230;
 SDL_Surface* volumeIcon = nullptr;
@@ -32,20 +33,31 @@ const VolumeLevel& levelEntry(int level)
     return volumeLevels[2]; // an unknown level steps back to high
 }
 
+bool resting = false;
+// When the device last had something to do: an effect started, or it was opened.
+std::int64_t lastSoundMs = 0;
+
+void noteSound() { lastSoundMs = wallClockMilliseconds(); }
+
 } // namespace
 
 void playSound(Mix_Chunk* sound)
 {
     if (!sound || audioUnavailable)
         return;
+    wakeSoundDevice();
+    if (audioUnavailable)
+        return;
     // Strict rotation: the ninth effect in a row cuts off the first if it still plays.
     Mix_PlayChannel(nextChannel, sound, 0);
     nextChannel = (nextChannel + 1) % MIXER_CHANNELS;
+    noteSound();
 }
 
 int setVolume(int level)
 {
-    if (audioUnavailable)
+    // A resting device takes the level when it opens again.
+    if (audioUnavailable || resting)
         return 0;
     return Mix_Volume(-1, level);
 }
@@ -65,3 +77,39 @@ void drawVolumeIcon()
     if (SDL_BlitSurface(volumeIcon, nullptr, screen, &place) < 0)
         reportError("A blit failed.");
 }
+
+std::uint32_t restSoundWhenSilent()
+{
+    if (audioUnavailable || resting)
+        return NO_SOUND_DEADLINE;
+    const std::int64_t now = wallClockMilliseconds();
+    // Start-up counts as a sound: the device opened then rests a while after, not at once.
+    if (lastSoundMs == 0)
+        lastSoundMs = now;
+    const std::int64_t due = lastSoundMs + SOUND_REST_AFTER_MS;
+    if (now < due)
+        return static_cast<std::uint32_t>(due - now);
+    // The cheering outlasts the rest: look again when it may have ended.
+    if (Mix_Playing(-1) > 0) {
+        lastSoundMs = now;
+        return SOUND_REST_AFTER_MS;
+    }
+    Mix_CloseAudio();
+    resting = true;
+    return NO_SOUND_DEADLINE;
+}
+
+void wakeSoundDevice()
+{
+    if (!resting || audioUnavailable)
+        return;
+    resting = false;
+    // The rotation goes on where it was: what the channels played before the rest is over.
+    const int channel = nextChannel;
+    openMixer();
+    nextChannel = channel;
+    setVolume(volume);
+    noteSound();
+}
+
+bool soundDeviceResting() { return resting; }

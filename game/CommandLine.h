@@ -1,7 +1,7 @@
 // The game's command-line options: each one does its job without a window and ends the run.
 #pragma once
 
-// Runs the first option of the table that the arguments name and gives its exit status; -1
-// when they name none, and the game starts as usual. Other arguments are ignored, as they
-// always were.
+// With no arguments -1: the game starts as usual. With one of the table's options, runs it
+// and gives its exit status; with anything else, says what it did not know in one line with
+// the usage on standard error and gives 2. Nothing here opens a window.
 int runCommandLineOption(int argc, char** argv);

@@ -67,17 +67,14 @@ SDL_Surface* loadDrawnPicture(const char* path)
 
 namespace {
 
-// The fonts, sounds and pictures, once the engine has started, and the shade.
-void loadGameAssets()
+// What the main screen shows besides the engine's pictures: the labels' fonts and the cover
+// of the face-down board. The digits, small, come before the cover as they always have, so
+// a tree missing both still names the same file.
+void loadMainScreenAssets()
 {
     largeFont = loadFont("fonts/bluestone.ttf", 40);
     mediumFont = loadFont("fonts/bluestone.ttf", 32);
     smallFont = loadFont("fonts/bluestone.ttf", 20);
-
-    for (const auto& sound : soundSlots)
-        game.*sound.slot = loadSound(sound.file);
-
-    createShadeSurface();
 
     for (const auto& digit : digitFiles)
         digitPictures[digit.digit] = loadDrawnPicture(digit.file);
@@ -85,6 +82,16 @@ void loadGameAssets()
     SDL_Surface* cover = loadDrawnPicture("pics/cover.png");
     for (auto& set : iconSets)
         set[0] = cover;
+}
+
+// Everything else: the sounds, the shade and the faces. Loaded once the main screen shows,
+// and before its first event is taken, so nothing ever finds them missing.
+void loadRestOfAssets()
+{
+    for (const auto& sound : soundSlots)
+        game.*sound.slot = loadSound(sound.file);
+
+    createShadeSurface();
 
     // Face by face, each set in turn.
     char path[32];
@@ -101,25 +108,28 @@ void mainLoop()
 {
     for (;;)
         if (!handleMainEvent())
-            waitForInput(INPUT_WAIT_MS);
+            waitForInput(NO_DEADLINE);
 }
 
 void quitGame() { engineQuit(); }
 
 void startPairvane()
 {
-    engineSetCaption("Pairvane 1.1");
+    engineSetCaption("Pairvane " PAIRVANE_VERSION);
     engineSetBackground("pics/background.png");
     volumeIconX = VOLUME_ICON_X;
     volumeIconY = VOLUME_ICON_Y;
     if (engineInit() != 0)
         engineQuit();
-    loadGameAssets();
+    loadMainScreenAssets();
+    // The main screen shows at once, while the rest loads: the player sees the game start.
+    resetBoard();
+    drawMainScreen();
+    loadRestOfAssets();
     listOwnSets();
     const char* ready = "Initiatization Complete. Starting Game.\n";
     std::fwrite(ready, 1, std::strlen(ready), stdout);
     std::fflush(stdout);
-    resetBoard();
 }
 
 void runPairvane()

@@ -6,7 +6,8 @@
 // loadPicture, then kept in the display's layout with its alpha, for pictures drawn often.
 SDL_Surface* loadDrawnPicture(const char* path);
 // Everything the program does before its first event: hands the engine its settings, starts
-// it, loads the assets, writes the start line and resets the board. The in-process tests and
+// it, loads what the main screen shows, resets the board and shows the main screen, then
+// loads the rest and writes the start line. The in-process tests and
 // the benchmarks start the game through this too, so they run the start-up that ships.
 void startPairvane();
 [[noreturn]] void mainLoop();

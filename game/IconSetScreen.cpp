@@ -1,5 +1,5 @@
-// The picture-set selection screen: the built-in sets on its first page, the player's own
-// sets three a page after it.
+// The picture-set selection screen: the built-in sets on its first page, the player's
+// picture sets three a page after it.
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
@@ -8,6 +8,7 @@
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/OwnPictureSets.h"
+#include "game/SelectionNotes.h"
 #include "game/TextFonts.h"
 #include "game/model/SelectionPages.h"
 #include "game/model/Texts.h"
@@ -16,10 +17,6 @@
 #include <string>
 
 namespace {
-
-// An own set's name and the screen's notes end inside the panel.
-constexpr int NAME_BELOW_MARKER = 30;
-constexpr int NOTE_RIGHT_END = 757;
 
 const ModalLabel& prevLabel = helpButtons[static_cast<int>(HelpButton::Prev)];
 const ModalLabel& nextLabel = helpButtons[static_cast<int>(HelpButton::Next)];
@@ -36,43 +33,6 @@ struct SelectionState {
 bool prevShown(const SelectionState& state) { return state.page > 0; }
 bool nextShown(const SelectionState& state) { return state.page < selectionPageCount(pictureSetCount()) - 1; }
 
-void blitText(SDL_Surface* text, int x, int y)
-{
-    SDL_Rect place{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    if (SDL_BlitSurface(text, nullptr, screen, &place) < 0)
-        reportError("A blit failed.");
-}
-
-// Draws UTF-8 text in the small font's size in the face that has its letters; a translated
-// note (`shrinks`) may be drawn smaller, down to the floor. What still does not fit is cut
-// with an ellipsis inside the panel, as a long set name always was.
-void drawNote(std::string text, SDL_Color colour, int x, int y, bool shrinks)
-{
-    const int room = NOTE_RIGHT_END - x;
-    TTF_Font* font = fitText(text, smallFont, shrinks ? room : 0).font;
-    int w = 0;
-    int h = 0;
-    bool cut = false;
-    while (!text.empty() && TTF_SizeUTF8(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 &&
-           w > room) {
-        // Back to the start of the last character.
-        do
-            text.pop_back();
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
-        if (!text.empty())
-            text.pop_back();
-        cut = true;
-    }
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
-    if (!rendered) {
-        reportError("A render failed.");
-        return;
-    }
-    blitText(rendered, x, y);
-    SDL_FreeSurface(rendered);
-}
-
 void drawSelectionScreen(const SelectionState& state)
 {
     restorePanel();
@@ -81,8 +41,9 @@ void drawSelectionScreen(const SelectionState& state)
         const int set = setInRow(state.page, row, sets);
         if (set < 0)
             continue;
+        // Samples not made yet are made behind a loading note (makePageSamples), never here.
         SDL_Surface* samples[3] = {};
-        const int count = setSamples(set, samples);
+        const int count = samplesMade(set) ? setSamples(set, samples) : 0;
         for (int i = 0; i < count; ++i) {
             SDL_Rect place{static_cast<Sint16>(SAMPLE_X[i]), static_cast<Sint16>(sampleRows[row].y), 0, 0};
             if (SDL_BlitSurface(samples[i], nullptr, screen, &place) < 0)
@@ -122,40 +83,39 @@ void drawSelectionScreen(const SelectionState& state)
     updateWholeScreen();
 }
 
-// While an own set's faces are made: its progress beside its row, and the window's close
-// request still ends the game. Other input waits in the queue.
-void showLoading(int row, int done, int total)
+// Makes the samples of the page's picture sets that have none yet, behind their rows'
+// loading notes; true when there were any, and the page is to be drawn again with them.
+bool makePageSamples(const SelectionState& state)
 {
-    SDL_PumpEvents();
-    SDL_Event close;
-    if (SDL_PeepEvents(&close, 1, SDL_GETEVENT, SDL_QUITMASK) > 0)
-        quitGame();
-    const int y = sampleRows[row].markerY;
-    SDL_Rect area{SELECTED_MARKER_X, static_cast<Sint16>(y),
-                  static_cast<Uint16>(NOTE_RIGHT_END - SELECTED_MARKER_X),
-                  static_cast<Uint16>(NAME_BELOW_MARKER)};
-    SDL_Rect place = area;
-    if (SDL_BlitSurface(background, &area, screen, &place) < 0)
-        reportError("A blit failed.");
-    char note[128];
-    // TRANSLATORS: an own picture set's pictures being read: "Loading 3 of 20".
-    std::snprintf(note, sizeof note, _("Loading %d of %d"), done + 1 > total ? total : done + 1, total);
-    drawNote(note, selectedColour, SELECTED_MARKER_X, y, true);
-    // Shown now: the loading does not sleep in between, where a held update would show.
-    updateScreenPart(area.x, area.y, area.w, area.h);
-    showPendingUpdates();
+    bool made = false;
+    for (int row = 0; row < SETS_PER_PAGE; ++row) {
+        const int set = setInRow(state.page, row, pictureSetCount());
+        if (set < 0 || samplesMade(set))
+            continue;
+        BusyInput busy;
+        LoadingNote note{row, ""};
+        SDL_Surface* samples[3] = {};
+        setSamples(set, samples, [&note](int done, int total) { showLoading(note, done, total); });
+        made = true;
+    }
+    return made;
 }
 
-// Chooses a set: the built-in ones at once, an own one once its faces are made. A set that
-// cannot be played leaves the choice where it was.
+// Chooses a set: the built-in ones at once, a player's one once its faces are made. A set
+// that cannot be played leaves the choice where it was.
 void chooseSet(SelectionState& state, int set)
 {
     playSound(game.click2Sound);
     state.page = pageOfSet(set);
     int pairsLeft = 0;
-    const int row = set % SETS_PER_PAGE;
-    if (!loadSetFaces(
-            set, [row](int done, int total) { showLoading(row, done, total); }, &pairsLeft)) {
+    bool playable = false;
+    {
+        BusyInput busy;
+        LoadingNote note{set % SETS_PER_PAGE, ""};
+        playable = loadSetFaces(
+            set, [&note](int done, int total) { showLoading(note, done, total); }, &pairsLeft);
+    }
+    if (!playable) {
         state.failedSet = set;
         state.failedPairs = pairsLeft;
         return;
@@ -230,6 +190,8 @@ void runIconSetScreen()
     for (;;) {
         if (redrawNeeded) {
             drawSelectionScreen(state);
+            if (makePageSamples(state))
+                drawSelectionScreen(state);
             redrawNeeded = false;
         }
         SDL_Event event;

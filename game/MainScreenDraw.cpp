@@ -9,6 +9,7 @@
 #include "game/MainScreen.h"
 #include "game/TextFonts.h"
 #include "game/model/Texts.h"
+#include "game/model/Turns.h"
 
 SDL_Rect labelRect{};
 SDL_Rect panelLineRect{};
@@ -43,8 +44,8 @@ namespace {
 
 void drawMainLabel(const MainScreenEntry& entry)
 {
-    drawLabel(labelText(entry, game.running != 0), colourOf(labelColour(entry, game, boardSize)), entry.x,
-              entry.y, fontOf(entry.font), labelRoom(entry));
+    drawLabel(shownLabelText(entry, game), colourOf(labelColour(entry, game, boardSize)), entry.x, entry.y,
+              fontOf(entry.font), labelRoom(entry));
 }
 
 void drawBoard()
@@ -78,7 +79,8 @@ void drawCongratulations()
     char text[256];
     for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
         formatPanelLine(line, game, boardSize, text, sizeof text);
-        drawPanelLine(text, panelLineY(line));
+        // A game of several players names its winner in place of the congratulations.
+        drawPanelLine(line == 0 && severalPlayers(turns) ? winnerLine(turns) : text, panelLineY(line));
     }
     if (!congratsBestLine.empty())
         drawPanelLine(congratsBestLine.c_str(), PANEL_BEST_LINE_Y);

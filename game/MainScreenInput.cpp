@@ -13,13 +13,35 @@
 #include "game/Pause.h"
 #include "game/Play.h"
 #include "game/StartStop.h"
+#include "game/model/Turns.h"
 
 namespace {
 
 void drawEntryLabel(const MainScreenEntry& entry, TextColour colour)
 {
-    drawLabel(labelText(entry, game.running != 0), colourOf(colour), entry.x, entry.y, fontOf(entry.font),
+    drawLabel(shownLabelText(entry, game), colourOf(colour), entry.x, entry.y, fontOf(entry.font),
               labelRoom(entry));
+}
+
+// The players label and n step through the choices; only between games, as a game keeps the
+// players it was started with, and not under the big logo, which hides the label as it does
+// the size buttons.
+void stepPlayers(int step)
+{
+    if (game.running || logoShown)
+        return;
+    game.playersChoice = stepPlayersChoice(game.playersChoice, step);
+    // Cleared whole first: the new text may be shorter than the old.
+    const Region& area = playersLabelArea;
+    SDL_Rect clear{static_cast<Sint16>(area.left), static_cast<Sint16>(area.top),
+                   static_cast<Uint16>(area.right - area.left + 1),
+                   static_cast<Uint16>(area.bottom - area.top + 1)};
+    SDL_Rect restore = clear;
+    if (SDL_BlitSurface(background, &clear, screen, &restore) < 0)
+        reportError("A blit failed.");
+    const MainScreenEntry& entry = mainEntry(MainControl::Players);
+    drawEntryLabel(entry, labelColour(entry, game, boardSize));
+    updateScreenPart(clear.x, clear.y, clear.w, clear.h);
 }
 
 void performPress(const MainScreenEntry& entry)
@@ -40,6 +62,7 @@ void performPress(const MainScreenEntry& entry)
         redrawPending = 1;
         startStop();
         break;
+    case MainControl::Players: stepPlayers(1); break;
     }
 }
 
@@ -86,7 +109,7 @@ void handleMotion(int x, int y)
         int cellX = 0;
         int cellY = 0;
         const bool turnable = pixelToCell(x, y, &cellX, &cellY) == 0 && cellX < boardSize &&
-                              cellY < boardSize && !board[cellX][cellY].removed;
+                              cellY < boardSize && !board[cellX][cellY].removed && !computerHasTurn(turns);
         SDL_SetCursor(turnable ? getHandCursor() : getArrowCursor());
         return;
     }
@@ -114,8 +137,9 @@ void handleMotion(int x, int y)
     SDL_SetCursor(getArrowCursor());
 }
 
-void handleKey(SDLKey key)
+void handleKey(const SDL_keysym& keysym)
 {
+    const SDLKey key = keysym.sym;
     switch (key) {
     // A paused game opens no screen: it waits for the player to go on.
     case SDLK_e:
@@ -127,6 +151,7 @@ void handleKey(SDLKey key)
         if (!game.paused)
             runHelpScreen();
         break;
+    case SDLK_n: stepPlayers((keysym.mod & KMOD_SHIFT) ? -1 : 1); break;
     case SDLK_p:
     case SDLK_PAUSE: switchPause(); break;
     case SDLK_q: quitGame(); break;
@@ -161,7 +186,7 @@ bool handleMainEvent()
     switch (event.type) {
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: handlePress(event.button.x, event.button.y); break;
-    case SDL_KEYDOWN: handleKey(event.key.keysym.sym); break;
+    case SDL_KEYDOWN: handleKey(event.key.keysym); break;
     // An uncovered window: shown again as it stands, nothing drawn. The classic library
     // repaints it itself and never asks; sdl12-compat leaves it to the program.
     case SDL_VIDEOEXPOSE: updateWholeScreen(); break;

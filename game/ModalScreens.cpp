@@ -8,6 +8,8 @@
 #include "game/Entry.h"
 #include "game/Pause.h"
 
+#include <atomic>
+
 const SDL_Rect panelRect{static_cast<Sint16>(panelArea.left), static_cast<Sint16>(panelArea.top),
                          static_cast<Uint16>(panelArea.right - panelArea.left + 1),
                          static_cast<Uint16>(panelArea.bottom - panelArea.top + 1)};
@@ -55,11 +57,55 @@ bool handleModalCommonEvent(const SDL_Event& event)
 bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress)
 {
     if (!pollEvent(event)) {
-        waitForInput(INPUT_WAIT_MS);
+        waitForInput(NO_DEADLINE);
         return false;
     }
     if (handleModalCommonEvent(*event))
         return false;
     keyPress(event);
     return true;
+}
+
+namespace {
+
+std::atomic<bool> busy{false};
+
+int dropWhileBusy(const SDL_Event* event)
+{
+    if (!busy)
+        return 1;
+    switch (event->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYUP: return 0;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+BusyInput::BusyInput()
+{
+    // The classic library empties the queue when a filter is set, so it is set once, after
+    // what is waiting has been answered, and asks the flag from then on.
+    static bool filterSet = false;
+    if (!filterSet) {
+        answerWhileBusy();
+        SDL_SetEventFilter(dropWhileBusy);
+        filterSet = true;
+    }
+    busy = true;
+}
+
+BusyInput::~BusyInput() { busy = false; }
+
+void answerWhileBusy()
+{
+    // SDL's queue and not the event source: a test's script holds the player's next moves
+    // for the screen's own loop, and the work answers only the window meanwhile.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+        handleModalCommonEvent(event);
 }

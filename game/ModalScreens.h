@@ -23,3 +23,19 @@ using ModalKeyPress = void (*)(SDL_Event* event);
 bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress);
 void runIconSetScreen();
 void runHelpScreen();
+
+// While a modal screen is busy making a picture set's pictures, for as long as it lives:
+// pointer motion, mouse buttons and key releases are dropped where SDL takes them in, so
+// that however many come they never fill SDL's queue of 128 events and push a close request
+// out of it. A press made during the work would land on a screen that has changed by the
+// time it is read, so it is dropped too; the highlight catches up at the next motion.
+struct BusyInput {
+    BusyInput();
+    ~BusyInput();
+    BusyInput(const BusyInput&) = delete;
+    BusyInput& operator=(const BusyInput&) = delete;
+};
+// Called often while busy (about every 30 ms): takes every event waiting at once, from
+// SDL's own queue, where the display puts them. A close request or q ends the game, f and
+// an uncovered or minimised window are answered as ever; other keys are dropped.
+void answerWhileBusy();

@@ -1,6 +1,7 @@
 // The picture sets of this run: the three built-in ones and the player's own, listed at
-// start-up; an own set's samples are made when the selection screen first shows them, and
-// all its faces when it is chosen.
+// start-up (SetListing.cpp); a player's set's samples are made when the selection screen
+// first shows them, and all its faces when it is chosen (SetFaces.cpp); the screens take
+// names and faces from OwnPictureSets.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -8,10 +9,10 @@
 #include <functional>
 #include <string>
 
-// Looks for own sets where the environment says, reporting each bad input in one line, and
-// makes them the sets after the built-in ones. Nothing is decoded.
+// Looks for the player's picture sets where the environment says, reporting each bad input
+// in one line, and makes them the sets after the built-in ones. Nothing is decoded.
 void listOwnSets();
-// Drops the own sets and their pictures; the chosen set goes back to the default if it was one.
+// Drops the player's sets and their pictures; the chosen set goes back to the default if it was one.
 void forgetOwnSets();
 
 // --list-sets: every set found, its folder, its pairs and its problems, decoding each
@@ -19,7 +20,7 @@ void forgetOwnSets();
 void printOwnSets();
 
 int pictureSetCount(); // built-in and own
-// The chosen set's name: the built-in set's ("animals", "food", "things") or the own set's
+// The chosen set's name: the built-in set's ("animals", "food", "things") or the player's set's
 // folder name. What a record of best times keys a set by.
 const char* chosenSetName();
 const char* pictureSetName(int set);
@@ -29,11 +30,15 @@ std::string shownPictureSetName(const std::string& name);
 int setFaceCount(int set);
 // The picture of a card: face 0 is the cover; side 0 or 1 of a pair. Null when there is none.
 SDL_Surface* cardPicture(int set, int face, int side);
-// The first three faces of a set (fewer when the set has not that many usable), made once.
-int setSamples(int set, SDL_Surface* samples[3]);
-// Makes every face of an own set, calling `progress` (faces made, faces in all) before each;
+// The first three faces of a set (fewer when the set has not that many usable), made once,
+// calling `progress` (samples made, three) before each and while waiting for a picture.
+int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress = nullptr);
+// Whether setSamples has nothing left to make for the set: drawing shows samples only then,
+// so no picture is decoded inside a drawing.
+bool samplesMade(int set);
+// Makes every face of a player's set, calling `progress` (faces made, faces in all) before each;
 // true when it is playable. When too few pairs are left, false with their number in
 // `pairsLeft`: the faces made are kept for a later try, nothing else changes.
 bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* pairsLeft);
-// Frees the faces of an own set that is no longer chosen, but its samples.
+// Frees the faces of a player's set that is no longer chosen, but its samples.
 void releaseSetFaces(int set);

@@ -2,6 +2,7 @@
 #include "game/Pause.h"
 
 #include "engine/Platform.h"
+#include "game/Clock.h"
 #include "game/MainScreen.h"
 #include "game/model/Board.h"
 
@@ -28,7 +29,10 @@ void startAskedPause()
     game.pauseAsked = 0;
     if (game.running == 0 || game.paused)
         return;
+    // The count is brought up to the moment of pausing, so going on shows what was played.
+    clockTick();
     game.paused = 1;
+    game.pauseBegan = calendarMilliseconds();
     // At once, not at the next event: the player may be gone for long.
     drawMainScreen();
 }
@@ -36,6 +40,8 @@ void startAskedPause()
 void goOn()
 {
     game.paused = 0;
-    game.startTime = calendarSeconds() - game.elapsedSeconds;
+    // Not clamped: a calendar set back during the pause takes the pause's length with it, so
+    // the count goes on from where it stood.
+    game.pausedMilliseconds += calendarMilliseconds() - game.pauseBegan;
     drawMainScreen();
 }

@@ -13,5 +13,5 @@ void pauseWhenHidden(const SDL_ActiveEvent& event);
 // Called by the game loop after each event. A pause starts only here, so one asked for
 // during a fade starts when the fade is over (a miss's pause holds the key in the queue).
 void startAskedPause();
-// Shows the board as it was; the clock goes on from the second it showed.
+// Shows the board as it was; the clock goes on from the moment it stood at, to the millisecond.
 void goOn();

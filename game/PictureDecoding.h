@@ -9,6 +9,10 @@
 // Reads and decodes one picture file into straight RGBA, turned upright by its EXIF
 // orientation. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size when that still leaves a
 // square of `neededSide`. False with a description in `problem` (without the file's name)
-// when the file cannot be used; nothing is decoded past the size and pixel limits. Safe to
-// call from several threads at once.
+// when the file cannot be used; nothing is decoded past the size and pixel limits, and no
+// decoding runs past its time budget. Safe to call from several threads at once; never throws.
 bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem);
+
+// For quitting: every decoding in progress gives up within a tenth of a second with the
+// problem "abandoned", and so does every later one at once. Safe from any thread; for good.
+void abandonPictureDecoding();

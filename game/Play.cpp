@@ -6,9 +6,11 @@
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/Clock.h"
+#include "game/ComputerTurn.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/Records.h"
+#include "game/model/Turns.h"
 
 #include <cstdlib>
 
@@ -18,31 +20,42 @@ int handleBoardClick(int x, int y)
     int cellY = 0;
     if (pixelToCell(x, y, &cellX, &cellY) == -1)
         return 0;
+    // During the computer's turn the board is its own: a press there is taken, and ignored.
+    if (!computerHasTurn(turns))
+        turnCard(cellX, cellY);
+    return 1;
+}
+
+void turnCard(int cellX, int cellY)
+{
     if (cellX >= boardSize || cellY >= boardSize)
-        return 1;
+        return;
     if (board[cellX][cellY].removed)
-        return 1;
+        return;
 
     if (game.oneCardUp == 0) {
         game.oneCardUp = 1;
         game.firstCardX = cellX;
         game.firstCardY = cellY;
         flipCard(cellX, cellY);
-        return 1;
+        noteTurnedCard(cellX, cellY);
+        return;
     }
 
     game.secondCardX = cellX;
     game.secondCardY = cellY;
     if (cellX == game.firstCardX && cellY == game.firstCardY)
-        return 1;
+        return;
 
     flipCard(cellX, cellY);
+    noteTurnedCard(cellX, cellY);
     game.oneCardUp = 0;
 
     Card& first = board[game.firstCardX][game.firstCardY];
     Card& second = board[game.secondCardX][game.secondCardY];
     if (first.face == second.face) {
         scoreHit();
+        scoreTurnHit(turns);
         first.removed = 1;
         second.removed = 1;
         vanishPair(game.firstCardX, game.firstCardY, game.secondCardX, game.secondCardY);
@@ -54,7 +67,7 @@ int handleBoardClick(int x, int y)
                 completeGame();
         }
         drawMainScreen();
-        return 1;
+        return;
     }
 
     scoreMiss();
@@ -62,7 +75,10 @@ int handleBoardClick(int x, int y)
     waitMilliseconds(MISS_PAUSE_MS);
     flipCard(game.firstCardX, game.firstCardY);
     flipCard(game.secondCardX, game.secondCardY);
-    return 1;
+    scoreTurnMiss(turns);
+    // The turn passes as the cards turn back, in sight, not at the next event.
+    if (severalPlayers(turns))
+        drawClock();
 }
 
 void flipCard(int x, int y)
@@ -110,9 +126,13 @@ void completeGame()
     redrawPending = 1;
     game.congratsShown = 1;
     congratsBestLine.clear();
-    if (played) {
-        const RecordOutcome outcome =
-            keepGameRecord(boardSize, currentSetRecordName(), game.elapsedSeconds, game.hits + game.misses);
+    // A game of several players keeps no record; its seventh line lists everyone's pairs.
+    if (severalPlayers(turns)) {
+        char line[128];
+        pairsLine(turns, line, sizeof line);
+        congratsBestLine = line;
+    } else if (played) {
+        const RecordOutcome outcome = keepGameRecord(recordOfThisGame());
         congratsBestLine = bestLineText(outcome.newBest, outcome.best);
     }
 }

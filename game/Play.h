@@ -2,6 +2,10 @@
 #pragma once
 
 int handleBoardClick(int x, int y);
+// The board's share of a press once it is known which cell it hit: turns the card of a
+// cell, by the person's press or the computer's move, with all that follows (the miss's
+// pause, the fade of a pair and the end of the game).
+void turnCard(int cellX, int cellY);
 void flipCard(int x, int y);
 void scoreHit();
 void scoreMiss();

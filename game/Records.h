@@ -11,9 +11,9 @@
 // empty when neither it nor HOME names a place.
 std::string recordsFilePath();
 
-// The name the records keep the chosen picture set under. The built-in sets are named for
-// their pictures; a set of the player's own goes by its folder name.
-std::string currentSetRecordName();
+// The game just finished as a record: its board, the chosen picture set (a built-in set by
+// its name, a set of the player's own by its folder's), its seconds and its tries.
+Record recordOfThisGame();
 
 struct RecordOutcome {
     bool newBest = false;
@@ -22,10 +22,11 @@ struct RecordOutcome {
 
 // Takes a finished game into the file: reads it afresh under a lock, merges the game in,
 // writes a temporary file beside it, flushes it, renames it over the old one and flushes the
-// folder. A damaged file is copied beside itself (records.damaged) before it is replaced.
+// folder. A symbolic link in the file's place is followed, and the file replaced where it
+// leads. A damaged file is copied to records.damaged before it is replaced.
 // When the file cannot be written, the game plays on: the problem is said once per run and
 // the record is kept for the next write. The outcome says what the panel shows either way.
-RecordOutcome keepGameRecord(int boardSize, const std::string& pictureSet, int seconds, int tries);
+RecordOutcome keepGameRecord(const Record& game);
 
 // `pairvane --records`: prints the table on standard output. 0 when it could read the file
 // (or there is none yet), 1 when it could not.

@@ -4,11 +4,29 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/Clock.h"
+#include "game/ComputerTurn.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Pause.h"
 #include "game/model/Board.h"
+#include "game/model/Turns.h"
+
+#include <algorithm>
+
+namespace {
+
+// How long the game loop may sleep when nothing happens: to the clock's next second or the
+// computer's next card, whichever comes first, or, paused, until input comes. Anything else
+// the loop must do on time adds its deadline here.
+std::uint32_t gameLoopWakeDeadline()
+{
+    if (game.paused)
+        return NO_DEADLINE;
+    return std::min(millisecondsToNextClockSecond(), millisecondsToComputerMove());
+}
+
+} // namespace
 
 void startStop()
 {
@@ -26,6 +44,9 @@ void startStop()
     game.congratsShown = 0;
     game.paused = 0;
     game.pauseAsked = 0;
+    game.pausedMilliseconds = 0;
+    turns = startTurns(game.playersChoice);
+    startComputer();
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
     // loop ends after that pass (whose tick finds no game to count).
@@ -33,10 +54,10 @@ void startStop()
         do {
             const bool tookEvent = handleMainEvent();
             startAskedPause();
+            const bool moved = playComputerTurn();
             clockTick();
-            // A paused clock has no next second to wake for.
-            if (!tookEvent)
-                waitForInput(game.paused ? INPUT_WAIT_MS : millisecondsToNextSecond());
+            if (!tookEvent && !moved)
+                waitForInput(gameLoopWakeDeadline());
         } while (game.running == 1);
     }
 }

@@ -12,6 +12,8 @@ constexpr int MAX_BOARD_SIZE = 6;
 constexpr int BOARD_EXTENT = 444;
 constexpr int FACES_PER_SET = 30;
 constexpr int ICON_SET_COUNT = 3;
+// The built-in picture sets by their names, which are also how the records know them.
+constexpr const char* BUILT_IN_SET_NAMES[ICON_SET_COUNT] = {"animals", "food", "things"};
 
 // Every board is centred on this screen point.
 constexpr int BOARD_CENTRE_X = 543;
@@ -44,6 +46,12 @@ struct GameState {
     // A pause was asked for where it cannot start at once (a fade, a modal screen); the game
     // loop starts it when control is back there.
     std::int32_t pauseAsked;
+    // Paused time, left out of the clock's count to the millisecond: every finished pause of
+    // this game, and when the present one began (calendar milliseconds).
+    std::int64_t pausedMilliseconds;
+    std::int64_t pauseBegan;
+    // Which row of the players label's choices the next Start plays; it holds for the run.
+    std::int32_t playersChoice;
 
     std::int32_t hoverQuit;
     std::int32_t hoverHelp;
@@ -52,6 +60,7 @@ struct GameState {
     std::int32_t hoverSmall;
     std::int32_t hoverMedium;
     std::int32_t hoverLarge;
+    std::int32_t hoverPlayers;
     std::int32_t hoverNext;
     std::int32_t hoverPrev;
     std::int32_t hoverClose;

@@ -2,6 +2,7 @@
 #include "game/model/Layout.h"
 
 #include "game/model/Texts.h"
+#include "game/model/Turns.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,7 @@ constexpr Region volumeHover{VOLUME_ICON_X - 4, VOLUME_ICON_Y - 1, VOLUME_ICON_X
 // font, the label's top-left x and y, the GameState member holding its hover flag, the board
 // size it shows in the selected colour (0: none), press region, hover region, when active.
 // clang-format off
-const MainScreenEntry mainScreen[8] = {
+const MainScreenEntry mainScreen[9] = {
     {MainControl::Quit,      N_("Quit"),   N_("Quit"),   FontSize::Large,  112, 475, &GameState::hoverQuit,      0, {113, 476, 211, 514}, {113, 476, 211, 514}, Active::Always},
     {MainControl::StartStop, N_("Start"),  N_("Stop"),   FontSize::Large,  105, 425, &GameState::hoverStartStop, 0, {106, 426, 224, 464}, {106, 426, 224, 464}, Active::Always},
     {MainControl::Help,      N_("Help"),   N_("Help"),   FontSize::Medium, 321, 540, &GameState::hoverHelp,      0, {322, 541, 394, 613}, {322, 541, 410, 574}, Active::Idle},
@@ -25,18 +26,22 @@ const MainScreenEntry mainScreen[8] = {
     {MainControl::Small,     N_("Small"),  N_("Small"),  FontSize::Medium, 100, 160, &GameState::hoverSmall,     2, {101, 161, 214, 194}, {101, 161, 214, 194}, Active::Idle},
     {MainControl::Medium,    N_("Medium"), N_("Medium"), FontSize::Medium, 110, 230, &GameState::hoverMedium,    4, {111, 231, 269, 264}, {111, 231, 269, 264}, Active::Idle},
     {MainControl::Large,     N_("Large"),  N_("Large"),  FontSize::Medium, 95,  300, &GameState::hoverLarge,     6, {96, 301, 209, 334},  {96, 301, 209, 334},  Active::Idle},
+    // Its text names the current choice (shownLabelText); the table holds the first.
+    {MainControl::Players, N_("1 player"), N_("1 player"), FontSize::Medium, 620, 540, &GameState::hoverPlayers, 0, {621, 541, 795, 574}, {621, 541, 795, 574}, Active::Idle},
     // The volume icon has no label; its place and regions follow its position at start-up.
     {MainControl::Volume, nullptr, nullptr, FontSize::Medium, VOLUME_ICON_X, VOLUME_ICON_Y, nullptr, 0, volumePress, volumeHover, Active::Always},
 };
 // clang-format on
 
-const MainControl mainPressOrder[8] = {MainControl::Quit,   MainControl::Volume,   MainControl::Help,
-                                       MainControl::Select, MainControl::Small,    MainControl::Medium,
-                                       MainControl::Large,  MainControl::StartStop};
+const MainControl mainPressOrder[9] = {MainControl::Quit,   MainControl::Volume,    MainControl::Help,
+                                       MainControl::Select, MainControl::Small,     MainControl::Medium,
+                                       MainControl::Large,  MainControl::StartStop, MainControl::Players};
 
-const MainControl mainHoverOrder[7] = {MainControl::Quit,      MainControl::Help,  MainControl::Select,
-                                       MainControl::StartStop, MainControl::Small, MainControl::Medium,
-                                       MainControl::Large};
+const MainControl mainHoverOrder[8] = {MainControl::Quit,      MainControl::Help,   MainControl::Select,
+                                       MainControl::StartStop, MainControl::Small,  MainControl::Medium,
+                                       MainControl::Large,     MainControl::Players};
+
+const Region playersLabelArea{620, 540, 799, 581};
 
 const MainScreenEntry& mainEntry(MainControl control)
 {
@@ -55,6 +60,13 @@ const char* labelText(const MainScreenEntry& entry, bool running)
 {
     const char* text = running ? entry.runningText : entry.idleText;
     return text ? _(text) : nullptr;
+}
+
+const char* shownLabelText(const MainScreenEntry& entry, const GameState& state)
+{
+    if (entry.control == MainControl::Players)
+        return _(playersChoices[stepPlayersChoice(state.playersChoice, 0)].label);
+    return labelText(entry, state.running != 0);
 }
 
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize)
@@ -183,6 +195,13 @@ const Region pausePanelArea{PANEL_BAND_LEFT, boardOriginYFor(MAX_BOARD_SIZE),
                             boardOriginFor(MAX_BOARD_SIZE) + BOARD_EXTENT,
                             boardOriginYFor(MAX_BOARD_SIZE) + BOARD_EXTENT};
 
+Region playersSlot(int seat, int players)
+{
+    const int width = (PLAYERS_BOX.right - PLAYERS_BOX.left + 1) / (players > 0 ? players : 1);
+    const int left = PLAYERS_BOX.left + seat * width;
+    return Region{left, PLAYERS_BOX.top, left + width - 1, PLAYERS_BOX.bottom};
+}
+
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity)
 {
     int count = 0;
@@ -238,6 +257,67 @@ const char* const helpText[HELP_LINE_COUNT] = {
     "s - Start a new game",
     "q - Quit",
     "v - Toggle volume settings",
+    // What the game does beyond the lines above: the keys of every screen, the pause, sets
+    // of one's own and the records.
+    " ",
+    "More keys:",
+    "p, Pause - Pause the game or",
+    "go on (a click on it goes on too)",
+    "1, 2, 3 - Small, Medium, Large",
+    "l - Show or hide the big logo",
+    "Arrow keys - Move the frame over",
+    "the cards during a game",
+    "Space, Return - Turn the card in",
+    "the frame",
+    "n, Shift+n - Next, previous choice",
+    "of players (no game running)",
+    " ",
+    "Pausing:",
+    "  The clock goes on counting",
+    "while Help or Select is open",
+    "during a game. To stop it, press",
+    "p: the board hides and the clock",
+    "waits until you press p again.",
+    "Hiding the window pauses too.",
+    " ",
+    "Players:",
+    "  The label at the bottom right",
+    "chooses: alone, two to four",
+    "players taking turns, or against",
+    "the computer (easy, medium, hard).",
+    "A hit plays again; a miss passes",
+    "the turn. Most pairs wins.",
+    " ",
+    "On the Select screen:",
+    "1, 2, 3 - A set of the page",
+    "Up, Down - The set above, below",
+    "Left, Right, Page Up, Page Down",
+    "- The page before, after",
+    "Return, Escape - Close",
+    " ",
+    "On the Help screen:",
+    "Right, Page Down, Space - Next",
+    "Left, Page Up - Prev",
+    "Escape, Return - Close",
+    " ",
+    "f and q work on every screen.",
+    "A key held down acts once.",
+    " ",
+    "Your own pictures:",
+    "1. Make a folder for the set in",
+    "~/.local/share/pairvane/sets/",
+    "2. Put 18 pictures or more in it",
+    "(pairs and words: man pairvane)",
+    "3. Press Select, then Next: your",
+    "sets are on the later pages.",
+    "pairvane --list-sets says what",
+    "the game finds there.",
+    " ",
+    "Records:",
+    "  The best seconds and tries of",
+    "every board and set are kept in",
+    "~/.local/state/pairvane/records",
+    "and pairvane --records shows them.",
 };
 
 // clang-format off

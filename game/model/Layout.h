@@ -19,7 +19,7 @@ struct Region {
 
 enum class Active { Always, Idle }; // Idle: only while no game runs
 
-enum class MainControl { Quit, StartStop, Help, Select, Small, Medium, Large, Volume };
+enum class MainControl { Quit, StartStop, Help, Select, Small, Medium, Large, Players, Volume };
 
 struct MainScreenEntry {
     MainControl control;
@@ -39,14 +39,19 @@ constexpr int VOLUME_ICON_X = 140;
 constexpr int VOLUME_ICON_Y = 40;
 
 // In drawing order, which is also the order in which highlights are taken back.
-extern const MainScreenEntry mainScreen[8];
-extern const MainControl mainPressOrder[8];
-extern const MainControl mainHoverOrder[7];
+extern const MainScreenEntry mainScreen[9];
+extern const MainControl mainPressOrder[9];
+extern const MainControl mainHoverOrder[8];
 
 const MainScreenEntry& mainEntry(MainControl control);
 bool isActive(const MainScreenEntry& entry, bool running);
 // In the player's language.
 const char* labelText(const MainScreenEntry& entry, bool running);
+// What a label reads on the screen: the players label names the choice the state holds.
+const char* shownLabelText(const MainScreenEntry& entry, const GameState& state);
+// The players label's text is one of several; redrawing it clears this much first, so a
+// shorter choice leaves nothing of a longer one. Every choice fits its width.
+extern const Region playersLabelArea;
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize);
 TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize);
 
@@ -112,6 +117,17 @@ extern const PanelLine pauseLines[PAUSE_LINE_COUNT];
 // which the panel hides.
 extern const Region pausePanelArea;
 
+// The players box: in a game of several players, the clock box left of the digits shows every
+// seat's name and pairs, one slot a seat side by side, and a frame round the seat whose turn
+// it is. It ends where a clock of three digits begins, and keeps inside the cream of the
+// box's frame in the background.
+constexpr Region PLAYERS_BOX{315, 521, 591, 595};
+constexpr int PLAYERS_NAME_Y = 523;  // the name, small font, centred in its slot
+constexpr int PLAYERS_PAIRS_Y = 541; // the pairs, large font
+constexpr int PLAYERS_FRAME_WIDTH = 3;
+// The slot of `seat` among `players`, frame included.
+Region playersSlot(int seat, int players);
+
 // Clock.
 constexpr int CLOCK_REGION_X = 400;
 constexpr int CLOCK_REGION_Y = 500;
@@ -127,8 +143,9 @@ struct DigitPlacement {
 // pictures are made.
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
 
-// Help text.
-constexpr int HELP_LINE_COUNT = 37;
+// Help text: the game's first 37 lines, then the keys of every screen, the pause, the
+// players, own sets and the records.
+constexpr int HELP_LINE_COUNT = 96;
 constexpr int HELP_VISIBLE_LINES = 13;
 constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
 constexpr int HELP_TEXT_X = 321;

@@ -1,17 +1,10 @@
-// Picture headers: the format by its signature, and the size without decoding.
+// Picture headers: the format by its signature, and the size of what SDL_image decodes.
 #include "game/model/PictureHeaders.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
-std::uint32_t big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
-std::uint32_t big32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 std::uint32_t little16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[1] << 8 | p[0]); }
 std::uint32_t little32(const std::uint8_t* p)
 {
@@ -19,61 +12,79 @@ std::uint32_t little32(const std::uint8_t* p)
            static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
-bool tiffSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height)
-{
-    const bool little = data[0] == 'I';
-    auto read16 = [&](std::size_t at) { return little ? little16(data + at) : big16(data + at); };
-    auto read32 = [&](std::size_t at) { return little ? little32(data + at) : big32(data + at); };
-    const std::uint32_t directory = read32(4);
-    if (directory > size || size - directory < 2)
-        return false;
-    const std::uint32_t count = read16(directory);
-    *width = 0;
-    *height = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t entry = directory + 2 + static_cast<std::size_t>(i) * 12;
-        if (entry + 12 > size)
-            return false;
-        const std::uint32_t tag = read16(entry);
-        const std::uint32_t type = read16(entry + 2);
-        // A SHORT value sits in the first two bytes of the value field, a LONG fills it.
-        const std::uint32_t value = type == 3 ? read16(entry + 8) : type == 4 ? read32(entry + 8) : 0;
-        if (tag == 256)
-            *width = value;
-        else if (tag == 257)
-            *height = value;
-    }
-    return *width > 0 && *height > 0;
-}
-
-// The decoder sizes its surface by the first frame, which may be larger than the screen the
-// header announces: the larger of the two counts.
-bool gifSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height)
+// Where the first frame's descriptor starts (after its 0x2C), or 0.
+std::size_t gifFrameAt(const std::uint8_t* data, std::size_t size)
 {
     if (size < 13)
-        return false;
-    *width = little16(data + 6);
-    *height = little16(data + 8);
+        return 0;
     std::size_t at = 13;
     if (data[10] & 0x80)
         at += 3u << ((data[10] & 0x07) + 1);
     while (at < size) {
-        if (data[at] == 0x2C) {
-            if (at + 9 > size)
-                return false;
-            *width = std::max<std::uint64_t>(*width, little16(data + at + 5));
-            *height = std::max<std::uint64_t>(*height, little16(data + at + 7));
-            return *width > 0 && *height > 0;
-        }
-        if (data[at] != 0x21 || at + 2 > size)
-            return false;
-        // An extension: its label, then sub-blocks up to an empty one.
-        at += 2;
+        const std::uint8_t block = data[at++];
+        if (block == 0x2C)
+            return at + 9 <= size ? at : 0;
+        if (block != 0x21)
+            continue;
+        ++at;
         while (at < size && data[at] != 0)
             at += data[at] + 1u;
         ++at;
     }
-    return false;
+    return 0;
+}
+
+// The codes of an LZW stream in GIF sub-blocks, least significant bit first.
+class GifCodes {
+public:
+    GifCodes(const std::uint8_t* data, std::size_t size, std::size_t at) : data_(data), size_(size), at_(at)
+    {
+    }
+    bool next(int bits, std::uint32_t* code)
+    {
+        while (held_ < bits) {
+            if (left_ == 0) {
+                if (at_ >= size_ || data_[at_] == 0)
+                    return false;
+                left_ = data_[at_++];
+            }
+            if (at_ >= size_)
+                return false;
+            pending_ |= static_cast<std::uint64_t>(data_[at_++]) << held_;
+            held_ += 8;
+            --left_;
+        }
+        *code = static_cast<std::uint32_t>(pending_ & ((1u << bits) - 1));
+        pending_ >>= bits;
+        held_ -= bits;
+        return true;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_, at_, left_ = 0;
+    std::uint64_t pending_ = 0;
+    int held_ = 0;
+};
+
+// SDL_image reads the width and height as 16 bits in an OS/2 header (12 bytes) and as 32 in
+// every later one; a negative height stores the rows top down.
+bool bmpSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height)
+{
+    if (size < 26)
+        return false;
+    if (little32(data + 14) == 12) {
+        *width = little16(data + 18);
+        *height = little16(data + 20);
+    } else {
+        if (size < 26 + 4)
+            return false;
+        *width = little32(data + 18);
+        const auto rows = static_cast<std::int32_t>(little32(data + 22));
+        *height = rows < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(rows))
+                           : static_cast<std::uint64_t>(rows);
+    }
+    return *width > 0 && *height > 0;
 }
 
 } // namespace
@@ -95,56 +106,67 @@ PictureFormat pictureFormatOf(const std::uint8_t* data, std::size_t size)
     return PictureFormat::Unknown;
 }
 
+namespace {
+
+// SDL_image decodes the first frame into a surface of that frame's size; the screen size is
+// not used. Like SDL_image, bytes that start no block are passed over, and an extension is
+// its label, then sub-blocks up to an empty one.
+bool gifSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height)
+{
+    const std::size_t frame = gifFrameAt(data, size);
+    if (frame == 0)
+        return false;
+    *width = little16(data + frame + 4);
+    *height = little16(data + frame + 6);
+    return *width > 0 && *height > 0;
+}
+
+} // namespace
+
+std::uint64_t gifDecodingSteps(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = gifFrameAt(data, size);
+    if (at == 0)
+        return 0;
+    if (data[at + 8] & 0x80)
+        at += 3u << ((data[at + 8] & 0x07) + 1);
+    at += 9;
+    if (at >= size || data[at] < 1 || data[at] > 11)
+        return 0;
+    // The decoder's own bookkeeping, step for step: the code size grows as the table fills.
+    const std::uint32_t clear = 1u << data[at];
+    const int firstSize = data[at] + 1;
+    GifCodes codes(data, size, at + 1);
+    std::uint64_t steps = 0;
+    int codeSize = firstSize;
+    std::uint32_t nextCode = clear + 2;
+    std::uint32_t sizeLimit = 2 * clear;
+    bool fresh = true;
+    for (std::uint32_t code = 0; codes.next(codeSize, &code); ++steps) {
+        if (fresh) {
+            fresh = code == clear;
+        } else if (code == clear) {
+            steps += 8192;
+            codeSize = firstSize;
+            nextCode = clear + 2;
+            sizeLimit = 2 * clear;
+            if (!codes.next(codeSize, &code))
+                break;
+        } else if (code == clear + 1) {
+            break;
+        } else if (nextCode < 4096 && ++nextCode >= sizeLimit && sizeLimit < 4096) {
+            sizeLimit *= 2;
+            ++codeSize;
+        }
+    }
+    return steps;
+}
+
 bool readPictureSize(const std::uint8_t* data, std::size_t size, std::uint64_t* width, std::uint64_t* height)
 {
     switch (pictureFormatOf(data, size)) {
-    case PictureFormat::Png:
-        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
-            return false;
-        *width = big32(data + 16);
-        *height = big32(data + 20);
-        break;
     case PictureFormat::Gif: return gifSize(data, size, width, height);
-    case PictureFormat::Bmp: {
-        if (size < 26)
-            return false;
-        const std::uint32_t header = little32(data + 14);
-        if (header == 12) {
-            *width = little16(data + 18);
-            *height = little16(data + 20);
-        } else {
-            if (size < 26 + 4)
-                return false;
-            *width = little32(data + 18);
-            // A negative height stores the rows top down.
-            const auto rows = static_cast<std::int32_t>(little32(data + 22));
-            *height = rows < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(rows))
-                               : static_cast<std::uint64_t>(rows);
-        }
-        break;
-    }
-    case PictureFormat::Webp:
-        if (size < 30)
-            return false;
-        if (std::memcmp(data + 12, "VP8 ", 4) == 0) {
-            *width = little16(data + 26) & 0x3FFF;
-            *height = little16(data + 28) & 0x3FFF;
-        } else if (std::memcmp(data + 12, "VP8L", 4) == 0) {
-            const std::uint32_t bits = little32(data + 21);
-            *width = (bits & 0x3FFF) + 1;
-            *height = ((bits >> 14) & 0x3FFF) + 1;
-        } else if (std::memcmp(data + 12, "VP8X", 4) == 0) {
-            *width = (static_cast<std::uint64_t>(data[24]) | data[25] << 8 | data[26] << 16) + 1;
-            *height = (static_cast<std::uint64_t>(data[27]) | data[28] << 8 | data[29] << 16) + 1;
-        } else {
-            return false;
-        }
-        break;
-    case PictureFormat::Tiff:
-        if (size < 8)
-            return false;
-        return tiffSize(data, size, width, height);
+    case PictureFormat::Bmp: return bmpSize(data, size, width, height);
     default: return false;
     }
-    return *width > 0 && *height > 0;
 }

@@ -1,117 +1,39 @@
 // Reading, merging and writing the records as text.
 #include "game/model/RecordTable.h"
 
-#include "game/model/Board.h"
 #include "game/model/Texts.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <tuple>
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+const char* const HEADER_LINES[] = {
+    "# Pairvane records: the fewest seconds and the fewest tries of any finished game.",
+    "# One line per board and picture set: board, seconds, tries, picture set.",
+};
 
-// Well-formed UTF-8 without control characters: what a person can read in the file.
-bool isReadableText(const std::string& text)
+bool isHeaderLine(const std::string& line)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\t') || c == 0x7f)
-                return false;
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        unsigned lowest = 0;
-        if (c >= 0xc2 && c <= 0xdf)
-            follow = 1, lowest = 0x80;
-        else if (c >= 0xe0 && c <= 0xef)
-            follow = 2, lowest = 0x800;
-        else if (c >= 0xf0 && c <= 0xf4)
-            follow = 3, lowest = 0x10000;
-        else
-            return false;
-        if (i + follow >= text.size())
-            return false;
-        unsigned code = c & (0x3f >> follow);
-        for (int k = 1; k <= follow; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += follow + 1;
-    }
-    return true;
+    for (const char* header : HEADER_LINES)
+        if (line == header)
+            return true;
+    return false;
 }
 
-// A whole number of at most ten digits that fits in 32 bits, at `at`; moves `at` past it.
-bool readNumber(const std::string& line, std::size_t& at, std::int32_t* value)
+bool sameSet(const Record& a, int boardSize, const std::string& pictureSet, bool ownSet)
 {
-    const std::size_t start = at;
-    long long number = 0;
-    while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
-        if (at - start == 10)
-            return false;
-        number = number * 10 + (line[at] - '0');
-        ++at;
-    }
-    if (at == start || number > INT32_MAX)
-        return false;
-    *value = static_cast<std::int32_t>(number);
-    return true;
-}
-
-bool skipBlanks(const std::string& line, std::size_t& at)
-{
-    const std::size_t start = at;
-    while (at < line.size() && isBlank(line[at]))
-        ++at;
-    return at > start;
-}
-
-// One line of the file; an empty problem when it is a record.
-std::string parseLine(const std::string& line, Record* record)
-{
-    if (!isReadableText(line))
-        return "it holds bytes that are not text";
-    if (line.size() < 3 || line[1] != 'x' || line[0] != line[2] ||
-        (line[0] != '2' && line[0] != '4' && line[0] != '6'))
-        return "it does not start with a board of 2x2, 4x4 or 6x6";
-    record->boardSize = line[0] - '0';
-    std::size_t at = 3;
-    if (!skipBlanks(line, at) || !readNumber(line, at, &record->seconds))
-        return "its seconds are not a whole number from 0 to 2147483647";
-    if (!skipBlanks(line, at) || !readNumber(line, at, &record->tries))
-        return "its tries are not a whole number from 0 to 2147483647";
-    if (record->tries < pairsFor(record->boardSize))
-        return "it has fewer tries than its board has pairs";
-    if (!skipBlanks(line, at) || at == line.size())
-        return "it names no picture set";
-    record->pictureSet = line.substr(at);
-    if (!isValidSetName(record->pictureSet))
-        return "its picture set's name is too long";
-    return {};
+    return a.boardSize == boardSize && a.pictureSet == pictureSet && isOwnSet(a) == ownSet;
 }
 
 bool recordOrder(const Record& a, const Record& b)
 {
-    return std::tie(a.boardSize, a.pictureSet) < std::tie(b.boardSize, b.pictureSet);
+    const bool ownA = isOwnSet(a), ownB = isOwnSet(b);
+    return std::tie(a.boardSize, a.pictureSet, ownA) < std::tie(b.boardSize, b.pictureSet, ownB);
 }
 
 } // namespace
-
-bool isValidSetName(const std::string& name)
-{
-    return !name.empty() && name.size() <= RECORD_SET_NAME_MAX && !isBlank(name[0]) &&
-           name.find('\t') == std::string::npos && isReadableText(name);
-}
 
 ParsedRecords parseRecords(const std::string& text)
 {
@@ -122,59 +44,56 @@ ParsedRecords parseRecords(const std::string& text)
         return parsed;
     }
     int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
+    for (std::size_t start = 0; start < text.size();) {
         ++number;
-        const std::size_t end = text.find('\n', start);
-        std::string problem;
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        std::size_t end = newline;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        const std::string line = text.substr(start, end - start);
+        start = newline + 1;
+
         Record record;
-        if (end == std::string::npos) {
-            // The last line of a cut file may read as a record with a number cut short.
-            problem = "the file ends in the middle of this line";
-        } else {
-            const std::string line = text.substr(start, end - start);
-            const bool comment = !line.empty() && line[0] == '#';
-            const bool says = !line.empty() && !comment;
-            if (comment && !isReadableText(line))
-                problem = "it holds bytes that are not text";
-            else if (says)
-                problem = parseLine(line, &record);
-            if (says && problem.empty())
-                mergeRecord(parsed.records, record);
-        }
-        if (!problem.empty() && parsed.firstBadLine == 0) {
-            parsed.firstBadLine = number;
-            parsed.problem = problem;
-        }
-        if (end == std::string::npos)
+        std::string problem;
+        switch (readRecordLine(line, &record, &problem)) {
+        case RecordLine::Known: mergeRecord(parsed.records, record); break;
+        case RecordLine::Later: parsed.keptLines.push_back(line); break;
+        case RecordLine::Nothing:
+            if (!line.empty() && !isHeaderLine(line))
+                parsed.keptLines.push_back(line);
             break;
-        start = end + 1;
+        case RecordLine::Damage:
+            if (parsed.firstBadLine == 0) {
+                parsed.firstBadLine = number;
+                parsed.problem = problem;
+            }
+            break;
+        }
     }
     return parsed;
 }
 
-std::string formatRecords(const std::vector<Record>& records)
+std::string formatRecords(const std::vector<Record>& records, const std::vector<std::string>& keptLines)
 {
-    std::string text = "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
-                       "# One line per board and picture set: board, seconds, tries, picture set.\n";
-    char line[64];
-    for (const Record& record : records) {
-        std::snprintf(line, sizeof line, "%dx%d %d %d ", record.boardSize, record.boardSize,
-                      static_cast<int>(record.seconds), static_cast<int>(record.tries));
-        text += line;
-        text += record.pictureSet;
-        text += '\n';
-    }
+    std::string text;
+    for (const char* header : HEADER_LINES)
+        text += std::string(header) + '\n';
+    for (const Record& record : records)
+        text += formatRecordLine(record) + '\n';
+    for (const std::string& line : keptLines)
+        text += line + '\n';
     return text;
 }
 
 bool mergeRecord(std::vector<Record>& records, const Record& game)
 {
+    Record entry = game;
+    entry.ownSet = isOwnSet(game);
     auto found = std::find_if(records.begin(), records.end(), [&](const Record& r) {
-        return r.boardSize == game.boardSize && r.pictureSet == game.pictureSet;
+        return sameSet(r, entry.boardSize, entry.pictureSet, entry.ownSet);
     });
     if (found == records.end()) {
-        records.insert(std::upper_bound(records.begin(), records.end(), game, recordOrder), game);
+        records.insert(std::upper_bound(records.begin(), records.end(), entry, recordOrder), entry);
         return true;
     }
     const bool better = game.seconds < found->seconds || game.tries < found->tries;
@@ -183,10 +102,12 @@ bool mergeRecord(std::vector<Record>& records, const Record& game)
     return better;
 }
 
-const Record* findRecord(const std::vector<Record>& records, int boardSize, const std::string& pictureSet)
+const Record* findRecord(const std::vector<Record>& records, int boardSize, const std::string& pictureSet,
+                         bool ownSet)
 {
+    const bool own = ownSet || !isBuiltInSetName(pictureSet);
     for (const Record& record : records)
-        if (record.boardSize == boardSize && record.pictureSet == pictureSet)
+        if (sameSet(record, boardSize, pictureSet, own))
             return &record;
     return nullptr;
 }
@@ -220,10 +141,13 @@ std::string formatRecordsTable(const std::vector<Record>& records,
                         padded(tries, triesWidth, true) + "  " + _("Pictures") + "\n";
     for (const Record& record : records) {
         const std::string size = std::to_string(record.boardSize) + "x" + std::to_string(record.boardSize);
+        // Own sets are quoted as in the file; the built-in ones read in the player's language.
+        const std::string name =
+            isOwnSet(record) || !shownSetName ? setNameAsWritten(record) : shownSetName(record.pictureSet);
         table += padded(size, boardWidth, false) +
-                 padded(std::to_string(record.seconds), secondsWidth, true) + " " +
-                 padded(std::to_string(record.tries), triesWidth, true) + "  " +
-                 (shownSetName ? shownSetName(record.pictureSet) : record.pictureSet) + "\n";
+                 padded(std::to_string(static_cast<int>(record.seconds)), secondsWidth, true) + " " +
+                 padded(std::to_string(static_cast<int>(record.tries)), triesWidth, true) + "  " + name +
+                 "\n";
     }
     return table;
 }

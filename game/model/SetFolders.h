@@ -1,5 +1,5 @@
-// The player's own picture sets: where their folders are, and which pairs a folder holds.
-// Only names, sizes and pairs.txt are read here; nothing is decoded and nothing is written.
+// The rules of a picture set's folder: which pairs its files and its pairs.txt make. Fed the
+// names and the text by game/SetSearch.cpp; nothing here reads a file or the environment.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,10 @@ struct CardSide {
     std::string text; // the file name, or the word
     bool operator==(const CardSide& o) const { return kind == o.kind && text == o.text; }
 };
+
+// What a card looks like: two sides with the same look show the same card. A picture set's
+// faces are kept by it, and two pairs never share one.
+std::string lookOf(const CardSide& side);
 
 // Two cards that are a hit together. A picture pair and a one-sided word have a == b.
 struct SetPair {
@@ -40,7 +44,7 @@ struct SetContents {
 
 // Which pairs the files of a folder make: pairs.txt lines first claim the pictures they
 // name, then `name-a.x` and `name-b.y` make one pair of two pictures, and every other
-// picture is a pair of its own. Pairs made from files come in file-name order (sortNames),
+// picture is a pair of its own. Pairs made from files come in file-name order (nameLess),
 // then the pairs.txt lines in their order. `pairsText` is null when there is no pairs.txt.
 // `files` holds only what the folder's scan kept: no hidden files, subfolders or pairs.txt.
 SetContents readSetContents(const std::string& folder, const std::vector<FolderEntry>& files,
@@ -48,34 +52,5 @@ SetContents readSetContents(const std::string& folder, const std::vector<FolderE
 
 // Picture files the game reads, by their extension (any case).
 bool isPictureName(const std::string& name);
-bool isValidUtf8(const std::string& text);
 // Case-insensitive (ASCII letters), then byte order: the order of sets and of files.
 bool nameLess(const std::string& a, const std::string& b);
-
-// Where sets are looked for, in order of precedence: DATA/pairvane/sets for DATA the data
-// home ($XDG_DATA_HOME, else ~/.local/share) and then each of $XDG_DATA_DIRS (else
-// /usr/local/share:/usr/share). Relative entries are ignored, as the base directory rules say.
-std::vector<std::string> setSearchFolders(const char* dataHome, const char* home, const char* dataDirs);
-// The same from this process's environment.
-std::vector<std::string> setSearchFoldersFromEnvironment();
-
-struct FoundSet {
-    std::string name;   // the folder's name
-    std::string folder; // its whole path
-    SetContents contents;
-    std::string hiddenBy; // the folder of a set of the same name earlier in the search, or empty
-    bool playable() const
-    {
-        return hiddenBy.empty() && static_cast<int>(contents.pairs.size()) >= MIN_SET_PAIRS;
-    }
-};
-
-struct SetSearch {
-    // Sorted by name (nameLess), a hidden set right after the one that hides it. A set that is
-    // not playable has a line saying why among its problems.
-    std::vector<FoundSet> sets;
-    std::vector<std::string> problems; // set folders whose names are not UTF-8
-};
-SetSearch findSets(const std::vector<std::string>& searchFolders);
-// Reads one set's folder: its entries and pairs.txt.
-SetContents scanSetFolder(const std::string& folder);

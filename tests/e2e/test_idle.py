@@ -1,11 +1,16 @@
 """An idle game sleeps on the display connection: keys still reach it one by one and in a
-burst, and during a game the clock still moves on each second with no input at all."""
+burst, and during a game the clock still moves on each second with no input at all. The
+same holds where the game sleeps as it does without an X connection (PAIRVANE_NO_X_WAIT=1):
+through SDL 2's own wait on sdl12-compat, in short rests on the classic library, which has
+no wait of its own that leaves the event in the queue."""
 
 import ctypes
+import os
 import time
 import unittest
+from unittest import mock
 
-from pairvane_e2e import Fixture, GameTestCase, max_difference, over_background
+from pairvane_e2e import Fixture, GameTestCase, max_difference, on_compat, over_background
 
 VOLUME_AT = (140, 40)
 # How long the clock is watched with no input.
@@ -120,6 +125,52 @@ class ClockWhileIdleTest(GameTestCase):
         changes = [when for _, when in shown[1:]]
         pace = (changes[-1] - changes[0]) / (len(changes) - 1)
         self.assertTrue(0.7 <= pace <= 1.4, f"the clock moved on every {pace:.2f} s")
+        game.key("q")
+        self.assertEndsWithStatus1(game)
+
+
+class WithoutTheXWait:
+    """The tests above, with the game sleeping as it does where it has no X connection."""
+
+    def setUp(self):
+        super().setUp()
+        switch = mock.patch.dict(os.environ, {"PAIRVANE_NO_X_WAIT": "1"})
+        switch.start()
+        self.addCleanup(switch.stop)
+
+
+class KeysWithoutTheXWaitTest(WithoutTheXWait, KeysWhileIdleTest):
+    pass
+
+
+class ClockWithoutTheXWaitTest(WithoutTheXWait, ClockWhileIdleTest):
+    pass
+
+
+def main_thread_switches(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return sum(int(line.split()[1]) for line in status
+                   if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
+
+
+class SleepsWithoutTheXWaitTest(WithoutTheXWait, GameTestCase):
+    @unittest.skipUnless(on_compat(), "the classic library has no wait of its own to sleep in")
+    def test_the_main_screen_sleeps_in_the_librarys_wait(self):
+        # Resting 8 ms at a time would switch about 250 times in two seconds; a sleep in the
+        # library's wait only for what the screen itself does (the audio device's rest
+        # included). A busy machine adds a few switches, never hundreds.
+        game = self.start_game(self.fixture_tree())
+        time.sleep(4.0)  # past the audio device's rest
+        before = main_thread_switches(game.process.pid)
+        time.sleep(2.0)
+        switches = main_thread_switches(game.process.pid) - before
+        self.assertLess(switches, 40, f"the main thread switched {switches} times in 2 s")
+        picture = game.picture(Fixture.VOLUME_FILES[1])
+        expected = over_background(game.background, picture, VOLUME_AT)
+        box = (VOLUME_AT[0], VOLUME_AT[1], VOLUME_AT[0] + picture.width, VOLUME_AT[1] + picture.height)
+        game.key("v")
+        game.wait_shot(lambda shot: max_difference(shot, expected, box) <= 3,
+                       "a key after the sleep: the next volume picture")
         game.key("q")
         self.assertEndsWithStatus1(game)
 

@@ -1,9 +1,11 @@
 """A picture set of one's own in the real game: the binary finds it under XDG_DATA_HOME, the
 player chooses it on the selection screen's second page and plays a whole 6 x 6 game with it,
 telling its picture pairs, its two-picture pairs and its word cards apart by what the screen
-shows."""
+shows. And a set of large pictures whose load the player closes the window on, behind
+hundreds of pointer motions."""
 
 import os
+import shutil
 import time
 import unittest
 
@@ -54,6 +56,22 @@ def make_sets(home):
     with open(os.path.join(zoo, "notes.txt"), "w") as f:
         f.write("not a picture\n")
     return zoo
+
+
+BIG_PICTURES = 48  # of 12 megapixels each: the load takes a second or more
+CLOSE_DEADLINE = 0.5
+MOTIONS = 300  # more than SDL 1.2's queue of 128 events holds
+LOADING_NOTE_END = (670, 78, 757, 108)  # "Loading n of N" reaches here; "Selected" does not
+
+
+def make_big_set(home):
+    """One set of large PNGs, one picture copied, so the test spends no time encoding."""
+    big = os.path.join(home, "pairvane", "sets", "big")
+    os.makedirs(big)
+    first = os.path.join(big, "big00.png")
+    Image.linear_gradient("L").convert("RGB").resize((4000, 3000)).save(first, compress_level=1)
+    for i in range(1, BIG_PICTURES):
+        shutil.copyfile(first, os.path.join(big, "big%02d.png" % i))
 
 
 def pair_of_colour(colour):
@@ -209,6 +227,46 @@ class OwnSetTest(GameTestCase):
         shot = game.wait_shot(lambda s: has_colour_near(s, (315, 290, 759, 330), SELECTED_COLOUR, 2),
                               "the congratulations panel")
         self.assertTrue(has_colour_near(shot, (315, 50, 759, 90), SELECTED_COLOUR, 2))
+
+
+
+class LoadingAnswersTest(GameTestCase):
+    def setUp(self):
+        super().setUp()
+        home = os.path.join(self.tmp, "home")
+        make_big_set(home)
+        saved = os.environ.get("XDG_DATA_HOME")
+        os.environ["XDG_DATA_HOME"] = home
+        self.addCleanup(lambda: os.environ.pop("XDG_DATA_HOME") if saved is None
+                        else os.environ.__setitem__("XDG_DATA_HOME", saved))
+
+    def test_a_close_request_behind_hundreds_of_motions_ends_a_load(self):
+        game = self.start_game()
+        game.key("e")
+        game.wait_dimmed()
+        game.click(*NEXT)
+        x, ys = SAMPLE_CENTRE
+        game.wait_shot(lambda shot: shot.getpixel((x, ys[0])) != game.background.getpixel((x, ys[0])),
+                       "the big set's first sample")
+        game.click(ROW_PRESS[0], ROW_PRESS[1])
+        game.wait_shot(lambda shot: has_colour_near(shot, LOADING_NOTE_END, SELECTED_COLOUR, 2),
+                       "the loading note")
+        moves = []
+        for i in range(MOTIONS):
+            moves += ["mousemove", str(game.origin[0] + 100 + i % 300), str(game.origin[1] + 300 + i % 7)]
+        game.x.run("xdotool", *moves)
+        still_loading = has_colour_near(game.shot(), LOADING_NOTE_END, SELECTED_COLOUR, 2)
+        sent = time.monotonic()
+        game.request_close()
+        status = game.wait_exit()
+        ended = time.monotonic() - sent
+        self.assertEqual(status, 1, game.stderr_text())
+        # A busy machine may finish the load before the close arrives; then the test shows
+        # nothing about a load, and says so rather than passing on it.
+        if not still_loading:
+            self.skipTest("the load ended before the close request was sent")
+        self.assertLessEqual(ended, CLOSE_DEADLINE, f"the game ended {ended * 1000:.0f} ms after the close; "
+                             + game.stderr_text()[-300:])
 
 
 if __name__ == "__main__":

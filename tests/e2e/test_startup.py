@@ -89,7 +89,7 @@ class DataProblemsTest(GameTestCase):
 
 
 class FirstDrawTest(GameTestCase):
-    def test_window_shows_nothing_until_the_game_takes_its_first_event(self):
+    def test_the_main_screen_shows_while_the_rest_still_loads(self):
         # The last sound file is a pipe: opening it holds the game in its loading, with the
         # window already open, until the test opens the other end. Its sound then fails to
         # load, which the game shrugs off.
@@ -99,10 +99,9 @@ class FirstDrawTest(GameTestCase):
         game = self.new_game(data).launch()
         game.wait_window()
 
-        held = game.shot()
-        low, high = zip(*held.getextrema())
-        self.assertEqual(low, high, "the window shows something while the game loads")
-        self.assertEqual(game.stdout_lines(), PROGRESS_LINES[:2])
+        # What the main screen shows is loaded first and shown at once, with no event taken.
+        game.wait_main_screen()
+        self.assertEqual(game.stdout_lines(), PROGRESS_LINES[:2], "the loading is not over")
 
         def let_go():
             try:
@@ -114,11 +113,10 @@ class FirstDrawTest(GameTestCase):
                 return False
         wait_until(let_go, "the game to open the last sound")
 
-        # SDL queues an event when the window opens; taking it brings the first redraw.
-        drawn = game.wait_main_screen()
-        self.assertFalse(crop_equal(drawn, held))
-        self.assertEqual(game.stdout_lines(), PROGRESS_LINES)
+        wait_until(lambda: game.stdout_lines() == PROGRESS_LINES, "the third progress line")
         self.assertEqual(game.stderr_lines(), ["Could not load sound file: sounds/click2.ogg."])
+        game.key("q")
+        self.assertEndsWithStatus1(game)
 
 
 if __name__ == "__main__":

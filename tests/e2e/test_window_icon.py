@@ -16,6 +16,11 @@ from pairvane_e2e import GameTestCase, on_compat
 PANEL_SIZES = {16, 32, 48}
 # The one size of the classic hint, and the one SDL 2 is handed.
 CLASSIC_ICON_SIZE = 48
+# The classic hint's mask has one bit: a pixel shows when it is at least half opaque. Near
+# half the rounding may go either way; a pixel under the first band is a faint shadow that
+# must be masked out, one over the second must show.
+MASKED_BELOW = 96
+SHOWN_ABOVE = 160
 
 
 def icon_png(size):
@@ -110,18 +115,25 @@ class WindowIconTest(GameTestCase):
 
         rows = [line.split() for line in lines[1:]]
         self.assertEqual([len(row) for row in rows], [width] * height)
+        soft = {"faint": 0, "strong": 0}
         for y, row in enumerate(rows):
             for x, word in enumerate(row):
                 alpha = png.getpixel((x, y))[3]
-                # A one-bit mask: what is solid must show and what is clear must not; the
-                # soft edge between may go either way.
+                if 0 < alpha < MASKED_BELOW:
+                    soft["faint"] += 1
+                elif SHOWN_ABOVE < alpha < 255:
+                    soft["strong"] += 1
                 if word == "-":
-                    self.assertLess(alpha, 255, f"solid pixel {(x, y)} masked out")
+                    self.assertLessEqual(alpha, SHOWN_ABOVE,
+                                         f"pixel {(x, y)} of alpha {alpha} masked out")
                     continue
-                self.assertGreater(alpha, 0, f"clear pixel {(x, y)} shown")
+                self.assertGreaterEqual(alpha, MASKED_BELOW,
+                                        f"pixel {(x, y)} of alpha {alpha} shown")
                 shown = tuple(int(word[i:i + 2], 16) for i in (0, 2, 4))
                 self.assertIsNone(pixel_difference(shown, png, (x, y)))
-
+        # The icon's soft edge reaches into both bands, so both checks above were made.
+        self.assertGreater(soft["faint"], 0, "no faint pixel in the icon")
+        self.assertGreater(soft["strong"], 0, "no strong soft pixel in the icon")
 
 if __name__ == "__main__":
     unittest.main()

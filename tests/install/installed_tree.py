@@ -45,7 +45,11 @@ def install(prefix, destdir=None):
     env.pop("DESTDIR", None)
     if destdir:
         env["DESTDIR"] = destdir
-    result = subprocess.run(["cmake", "--install", build_dir(), "--prefix", prefix],
+    # Every file of the game is in CMake's default component. Naming it keeps the install
+    # from writing build/install_manifest.txt, the list of a real install that the README
+    # removes by.
+    result = subprocess.run(["cmake", "--install", build_dir(), "--prefix", prefix,
+                             "--component", "Unspecified"],
                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if result.returncode != 0:
         raise AssertionError("cmake --install failed:\n" + result.stdout.decode(errors="replace"))

@@ -12,7 +12,8 @@ import tempfile
 import unittest
 
 from installed_game import launcher_environment
-from installed_tree import BINARY, DATA_DIR, LAUNCHER, build_dir, install, source_dir
+from installed_tree import (BINARY, DATA_DIR, LAUNCHER, build_dir, install, project_version,
+                            source_dir)
 
 CLASSIC = b"\x7fELF Simple DirectMedia Layer 1.2.15\n"
 COMPAT = b"\x7fELF sdl12-compat 1.2.60 SDL12COMPAT_WINDOW_SCALING\n"
@@ -139,8 +140,8 @@ class LauncherChoiceTest(unittest.TestCase):
              "classic+compat", c(1), [bad_scale("--scale", "5")]),
             ("option without a value", ["--scale"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "")]),
-            ("option followed by an option", ["--scale", "-x", "2"], {}, "classic+compat",
-             c(1, arguments=["-x", "2"]), [bad_scale("--scale", "")]),
+            ("option followed by an option", ["--scale", "--list-sets"], {}, "classic+compat",
+             c(1, arguments=["--list-sets"]), [bad_scale("--scale", "")]),
             ("option 2.0", ["--scale=2.0"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "2.0")]),
             ("PAIRVANE_SCALE x", [], {"PAIRVANE_SCALE": "x", "GDK_SCALE": "2"},
@@ -164,9 +165,9 @@ class LauncherChoiceTest(unittest.TestCase):
              c(2, beside, beside), []),
             ("no answer from the linker", ["--scale", "2"], {}, "nothing", c(1),
              [NO_COMPAT.format(2)]),
-            # -- the game gets every argument but the launcher's own
-            ("other arguments pass", ["-x", "--scale", "2", "", "a b"], {}, "classic+compat",
-             c(2, beside, beside, ["-x", "", "a b"]), []),
+            # -- the game gets the options it knows itself, and not the launcher's own
+            ("the game's options pass", ["--version", "--scale", "2"], {}, "classic+compat",
+             c(2, beside, beside, ["--version"]), []),
         ]
         for name, arguments, settings, trace, printed, stderr in cases:
             with self.subTest(name):
@@ -177,12 +178,14 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(injected), "a value ran as a command")
 
     def test_checkout_launcher_starts_the_build_in_the_sources_data(self):
-        # tools/run-game starts the game through it, with sh: it is not executable.
-        checkout = ["sh", os.path.join(build_dir(), "dist", "pairvane-checkout")]
+        # The README has it run by hand, as the installed one is.
+        checkout = [os.path.join(build_dir(), "dist", "pairvane-checkout")]
+        self.assertTrue(os.access(checkout[0], os.X_OK), "the checkout launcher is not executable")
         started = (os.path.join(source_dir(), "data"), os.path.join(build_dir(), "pairvane"))
         beside = "multiarch/sdl12-compat/libSDL-1.2.so.0"
-        cases = [(["--scale", "2", "-x"], self.chosen(2, beside, beside, ["-x"], started)),
-                 (["-x"], self.chosen(1, arguments=["-x"], started=started))]
+        cases = [(["--scale", "2", "--records"],
+                  self.chosen(2, beside, beside, ["--records"], started)),
+                 (["--list-sets"], self.chosen(1, arguments=["--list-sets"], started=started))]
         for arguments, printed in cases:
             with self.subTest(" ".join(arguments)):
                 result = self.launch(arguments, {}, "classic+compat", launcher=checkout)
@@ -213,6 +216,36 @@ class LauncherChoiceTest(unittest.TestCase):
                                  ["Board   Seconds      Tries  Pictures",
                                   "4x4          37         12  food"])
 
+    def test_what_it_does_not_know_is_refused_before_the_game_starts(self):
+        # Not a dry run: a game started by mistake would say so on standard output.
+        cases = [
+            # arguments, the first line on standard error
+            (["-x"], "pairvane: unknown option '-x'"),
+            (["--fullscreen", "--scale", "2"], "pairvane: unknown option '--fullscreen'"),
+            (["--scale", "2", "-s", "2"], "pairvane: unknown option '-s'"),
+            (["--scale", "-x"], "pairvane: unknown option '-x'"),
+            (["--records", "extra"], "pairvane: unexpected argument 'extra'"),
+            ([""], "pairvane: unexpected argument ''"),
+            (["a b\nc"], "pairvane: unexpected argument 'a b?c'"),
+        ]
+        for arguments, first in cases:
+            with self.subTest(" ".join(arguments)):
+                result = self.launch(arguments, {"PAIRVANE_SCALE": "9"})
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(lines[0], first)
+                self.assertEqual(lines[1], "Usage: pairvane [--scale N]")
+                self.assertNotIn("scale 1", result.stderr.decode(), "a scale was chosen first")
+
+    def test_version_names_the_game(self):
+        for arguments in (["--version"], ["--scale", "2", "--version"]):
+            with self.subTest(" ".join(arguments)):
+                result = self.launch(arguments, {})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, b"")
+                self.assertEqual(result.stdout.decode(), f"Pairvane {project_version()}\n")
+
     def test_help_is_one_screen_on_the_bigger_window_and_the_data(self):
         for arguments in (["--help"], ["-h"], ["--scale", "2", "--help"], ["--scale", "--help"],
                           ["--scale", "-h"]):
@@ -228,7 +261,8 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)
                 text = "\n".join(lines)
                 for needed in ("--scale N", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat",
-                               "--records", "pairvane/records"):
+                               "--records", "--list-sets", "--version", "pairvane/records",
+                               "pairvane/sets/NAME/"):
                     self.assertIn(needed, text)
 
     def test_installed_catalogs_speak_the_players_language_in_help_and_records(self):
@@ -261,7 +295,7 @@ class LauncherChoiceTest(unittest.TestCase):
                 lines = shown.stdout.decode().splitlines()
                 self.assertEqual(lines[0], t.gettext(
                     "Usage: pairvane [--scale N]\n"
-                    "       pairvane --records | --list-sets | --help").splitlines()[0])
+                    "       pairvane --records | --list-sets | --version | --help").splitlines()[0])
                 # Still one screen, whatever the language.
                 self.assertLessEqual(len(lines), 24)
                 self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)

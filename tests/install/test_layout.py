@@ -168,6 +168,35 @@ class StagedInstallTest(unittest.TestCase):
             for leak in (self.stage, build_dir()):
                 self.assertNotIn(leak.encode(), content, relative)
 
+    def test_an_install_by_the_tests_leaves_the_build_trees_manifest_alone(self):
+        # It lists what a real install wrote, and the README removes the game by it.
+        manifest = os.path.join(build_dir(), "install_manifest.txt")
+
+        def content():
+            try:
+                with open(manifest, "rb") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return None
+        before = content()
+        install(os.path.join(self.tmp, "another prefix"))
+        self.assertEqual(content(), before)
+
+    def test_the_readmes_uninstall_removes_an_install_under_a_path_with_spaces(self):
+        with open(os.path.join(source_dir(), "README.md"), encoding="utf-8") as f:
+            command = re.search(r"^ {4}sudo (xargs .*install_manifest\.txt)$", f.read(),
+                                re.MULTILINE)
+        self.assertIsNotNone(command, "the README's uninstall command")
+        prefix = install(os.path.join(self.tmp, "a prefix", "with  two spaces"))
+        installed = sorted(os.path.join(prefix, name) for name in relative_files(prefix))
+        manifest = os.path.join(self.tmp, "install_manifest.txt")
+        with open(manifest, "w", encoding="utf-8") as f:
+            f.write("\n".join(installed))  # as CMake writes it: no newline at the end
+        subprocess.run(["sh", "-c", command.group(1).replace("build/install_manifest.txt",
+                                                             "\"$1\""), "sh", manifest],
+                       check=True)
+        self.assertEqual(relative_files(prefix), set())
+
     def test_installed_binary_carries_no_run_path(self):
         dynamic = subprocess.run(["readelf", "-d", self.path(BINARY)], check=True,
                                  stdout=subprocess.PIPE).stdout.decode()

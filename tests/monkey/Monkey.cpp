@@ -23,6 +23,7 @@
 #include "game/Play.h"
 #include "game/model/Layout.h"
 #include "game/model/SetFolders.h"
+#include "game/model/Turns.h"
 #include "support/Expected.h"
 #include "support/GameHarness.h"
 
@@ -59,6 +60,8 @@ struct Coverage {
     long volumeSteps = 0, logoToggles = 0, calendarMoves = 0;
     long focusMoves = 0, keyTurns = 0, modalKeyCloses = 0;
     long pauses = 0, goOns = 0, minimises = 0;
+    long startsByChoice[PLAYERS_CHOICE_COUNT] = {};
+    long computerCards = 0; // cards the computer turned, no event asked for them
 };
 
 struct Fade {
@@ -75,6 +78,7 @@ public:
     int poll(SDL_Event* event);
     std::time_t calendar();
     void wait(std::uint32_t ms);
+    std::int64_t wallClock() const { return wallMs_; }
     void checkEnding();
 
 private:
@@ -128,10 +132,15 @@ private:
     std::mt19937 rng_;
     Mood mood_ = Mood::Player;
     std::time_t now_ = 0;
+    // The wall clock the computer's moves are timed by: it moves on with every event and
+    // every wait, so a run sees the computer play as often as a person would.
+    std::int64_t wallMs_ = 0;
+    int upCardsSeen_ = 0; // face-up cards in play at the last poll
     long taken_ = 0;
     bool quitSent_ = false;
     bool lastPollEmpty_ = false;
     bool modal_ = false;
+    bool lastEventCouldTurn_ = false;
 
     std::vector<Fade> fades_;
     int lastRunning_ = 0;
@@ -156,6 +165,7 @@ Monkey* active = nullptr;
 int monkeyPoll(SDL_Event* event) { return active->poll(event); }
 std::time_t monkeyCalendar() { return active->calendar(); }
 void monkeyWait(std::uint32_t ms) { active->wait(ms); }
+std::int64_t monkeyWallClock() { return active->wallClock(); }
 
 void Monkey::install()
 {
@@ -168,6 +178,8 @@ void Monkey::install()
     active = this;
     setCalendarSource(monkeyCalendar);
     setWaitFunction(monkeyWait);
+    wallMs_ = static_cast<std::int64_t>(now_) * 1000;
+    setWallClockSource(monkeyWallClock);
     setEventSource(monkeyPoll);
     // The first deal's seed comes from the monkey's calendar, like every later one.
     resetBoard();
@@ -246,8 +258,10 @@ void Monkey::observeSeam()
         for (Fade& fade : fades_)
             fade.orphan = true;
         orphanDecrements_ = 0;
-        if (game.running)
+        if (game.running) {
             ++cov_.starts[boardSize];
+            ++cov_.startsByChoice[stepPlayersChoice(game.playersChoice, 0)];
+        }
         if (!fades_.empty())
             ++(game.running ? cov_.startsInFade : cov_.stopsInFade);
         return;
@@ -283,6 +297,7 @@ std::time_t Monkey::calendar()
 void Monkey::wait(std::uint32_t ms)
 {
     observeSeam();
+    wallMs_ += ms;
     if (modal_ && ms != IDLE_WAIT_MS)
         fail("a pause of %u ms while a modal screen was open", ms);
     if (ms == expected::FADE_STEP_MS) {
@@ -516,6 +531,29 @@ void Monkey::checkState()
     }
     if (game.congratsShown && game.running)
         fail("the congratulations panel is up during a game");
+    // Every pair and every try belongs to one seat, the seats are those of the game's choice,
+    // and only a game against the computer gives it a turn.
+    if (totalPairs(turns) != game.hits || totalTries(turns) != game.hits + game.misses)
+        fail("the seats hold %d pairs and %d tries, the game %d hits and %d misses", totalPairs(turns),
+             totalTries(turns), game.hits, game.misses);
+    if (turns.choice < 0 || turns.choice >= PLAYERS_CHOICE_COUNT ||
+        turns.players != playersChoices[turns.choice].players ||
+        turns.computerLevel != playersChoices[turns.choice].computerLevel || turns.current < 0 ||
+        turns.current >= turns.players)
+        fail("seat %d of %d, computer level %d, in a game of choice %d", turns.current, turns.players,
+             turns.computerLevel, turns.choice);
+    if (game.playersChoice < 0 || game.playersChoice >= PLAYERS_CHOICE_COUNT)
+        fail("the players choice is %d", game.playersChoice);
+    if (game.running && turns.choice != game.playersChoice)
+        fail("the players choice changed to %d during a game of choice %d", game.playersChoice, turns.choice);
+    // A card turned up since the last poll, with no event handed out that could press it,
+    // was the computer's: it moves only in its own turn.
+    if (game.running && !game.paused && upStanding > upCardsSeen_ && !lastEventCouldTurn_) {
+        if (!computerHasTurn(turns))
+            fail("a card turned with no press while seat %d has the turn", turns.current);
+        ++cov_.computerCards;
+    }
+    upCardsSeen_ = upStanding;
     if ((game.paused || game.pauseAsked) && !game.running)
         fail("paused %d, pause asked %d with no game running", game.paused, game.pauseAsked);
     if (game.paused && game.pauseAsked)
@@ -558,6 +596,7 @@ int Monkey::poll(SDL_Event* event)
     noteChanges();
     if (quitSent_)
         fail("the game went on after it was asked to quit");
+    wallMs_ += uniform(0, 120);
     if (taken_ >= budget_) {
         printCoverage();
         checkReach();
@@ -585,6 +624,7 @@ int Monkey::poll(SDL_Event* event)
         cov_.redrawsInFade += fades_.empty() ? 0 : 1;
     }
     followScreen(*event);
+    lastEventCouldTurn_ = event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_KEYDOWN;
     switch (event->type) {
     case SDL_MOUSEMOTION: ++cov_.motions; break;
     case SDL_MOUSEBUTTONDOWN: ++cov_.presses; break;
@@ -767,7 +807,7 @@ SDL_Event Monkey::goOnEvent()
 
 SDLKey Monkey::randomKey()
 {
-    static const SDLKey hot[] = {SDLK_e, SDLK_f, SDLK_h, SDLK_s, SDLK_v, SDLK_q, SDLK_p, SDLK_PAUSE};
+    static const SDLKey hot[] = {SDLK_e, SDLK_f, SDLK_h, SDLK_n, SDLK_s, SDLK_v, SDLK_q, SDLK_p, SDLK_PAUSE};
     if (chance(300))
         return pickOf(hot);
     if (chance(300))
@@ -992,6 +1032,7 @@ SDL_Event Monkey::nextEvent()
         Minimise,
         Restore,
         GoOn,
+        Players,
         KindCount
     };
     // Weights in thousandths of a moment's attention. A player moves the mouse a lot and
@@ -1039,6 +1080,7 @@ SDL_Event Monkey::nextEvent()
         } else {
             w[StartStop] = fading ? moodWeight(2, 5, 1, 0) : moodWeight(250, 60, 30, 10);
             w[SizeButton] = moodWeight(60, 60, 30, 10);
+            w[Players] = moodWeight(40, 40, 30, 10);
             w[OpenModal] = moodWeight(10, 40, 250, 10);
             w[LogoIcon] = logo ? moodWeight(400, 50, 50, 20) : moodWeight(0, 30, 20, 20);
         }
@@ -1049,8 +1091,9 @@ SDL_Event Monkey::nextEvent()
     case MoveAnywhere: return motionAt(anyX(), anyY());
     case MoveToControl: {
         static const MainControl hovered[] = {
-            MainControl::Quit,  MainControl::StartStop, MainControl::Help,  MainControl::Select,
-            MainControl::Small, MainControl::Medium,    MainControl::Large, MainControl::Volume};
+            MainControl::Quit,   MainControl::StartStop, MainControl::Help,
+            MainControl::Select, MainControl::Small,     MainControl::Medium,
+            MainControl::Large,  MainControl::Volume,    MainControl::Players};
         return mainControlEvent(pickOf(hovered), false);
     }
     case MoveOverBoard:
@@ -1104,6 +1147,8 @@ SDL_Event Monkey::nextEvent()
     case Minimise: ++cov_.minimises; return activeEvent(false);
     case Restore: return activeEvent(true);
     case GoOn: return goOnEvent();
+    // n, Shift+n (keyDown gives Shift now and then) or the label: every choice, every way.
+    case Players: return chance(500) ? keyDown(SDLK_n) : mainControlEvent(MainControl::Players, true);
     default: {
         static const SDLKey ignored[] = {SDLK_e, SDLK_h, SDLK_s, SDLK_v};
         return keyDown(pickOf(ignored));
@@ -1123,14 +1168,17 @@ void Monkey::printCoverage() const
         "toggles %ld, calendar moves %ld\n"
         "  focus moves %ld, cards turned by keys %ld, modal screens closed by keys %ld, own sets chosen "
         "%ld\n"
-        "  pauses %ld, gone on %ld, minimised %ld times\n",
+        "  pauses %ld, gone on %ld, minimised %ld times\n"
+        "  games started per players choice: %ld/%ld/%ld/%ld/%ld/%ld/%ld, cards the computer turned %ld\n",
         seed_, taken_, cov_.motions, cov_.presses, cov_.keys, cov_.others, cov_.emptyPolls, cov_.fadePolls,
         cov_.redraws, cov_.redrawsInFade, cov_.starts[2], cov_.starts[4], cov_.starts[6], cov_.completions[2],
         cov_.completions[4], cov_.completions[6], cov_.hits, cov_.misses, cov_.deepestFade, cov_.stopsInFade,
         cov_.startsInFade, cov_.lateCompletions, cov_.selectOpened, cov_.helpOpened, cov_.setChosen[0],
         cov_.setChosen[1], cov_.setChosen[2], cov_.volumeSteps, cov_.logoToggles, cov_.calendarMoves,
         cov_.focusMoves, cov_.keyTurns, cov_.modalKeyCloses, cov_.ownSetsChosen, cov_.pauses, cov_.goOns,
-        cov_.minimises);
+        cov_.minimises, cov_.startsByChoice[0], cov_.startsByChoice[1], cov_.startsByChoice[2],
+        cov_.startsByChoice[3], cov_.startsByChoice[4], cov_.startsByChoice[5], cov_.startsByChoice[6],
+        cov_.computerCards);
     std::fflush(stdout);
 }
 
@@ -1158,6 +1206,11 @@ void Monkey::checkReach()
         fail("the run never moved the focus, turned a card by key or closed a screen by key");
     if (cov_.pauses == 0 || cov_.goOns == 0 || cov_.minimises == 0)
         fail("the run never paused a game, went on or minimised the window");
+    for (int choice = 0; choice < PLAYERS_CHOICE_COUNT; ++choice)
+        if (cov_.startsByChoice[choice] == 0)
+            fail("the run never started a game as \"%s\"", playersChoices[choice].label);
+    if (cov_.computerCards == 0)
+        fail("the computer never turned a card");
 }
 
 long parseLong(const char* text, long fallback)

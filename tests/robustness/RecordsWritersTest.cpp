@@ -45,7 +45,7 @@ pid_t writerAtGate(int gate, int size, const std::string& set, int seconds, int 
         char go = 0;
         if (read(gate, &go, 1) != 1)
             _exit(2);
-        keepGameRecord(size, set, seconds, tries);
+        keepGameRecord(Record{size, set, seconds, tries});
         _exit(0);
     }
     return pid;
@@ -119,7 +119,7 @@ TEST_F(RecordsWriters, AGameKilledWhileWritingLeavesAWholeFile)
         SCOPED_TRACE(static_cast<int>(stop.step));
         removeTree(home_ + "/pairvane");
         forgetRunRecords();
-        keepGameRecord(4, "food", 40, 20);
+        keepGameRecord(Record{4, "food", 40, 20});
         const std::string before = readFile(path());
 
         int reached[2];
@@ -130,7 +130,7 @@ TEST_F(RecordsWriters, AGameKilledWhileWritingLeavesAWholeFile)
             close(reached[0]);
             stepPipe = reached[1];
             setRecordsWriteHook(waitToBeKilled);
-            keepGameRecord(6, "things", 90, 30);
+            keepGameRecord(Record{6, "things", 90, 30});
             _exit(0);
         }
         close(reached[1]);
@@ -153,7 +153,7 @@ TEST_F(RecordsWriters, AGameKilledWhileWritingLeavesAWholeFile)
         // The next game writes as usual over what the crash left.
         forgetRunRecords();
         testing::internal::CaptureStderr();
-        keepGameRecord(2, "food", 5, 2);
+        keepGameRecord(Record{2, "food", 5, 2});
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         const ParsedRecords next = readRecords();
         EXPECT_EQ(next.firstBadLine, 0);

@@ -138,7 +138,6 @@ TEST_F(DisplayUpdates, AnUncoveredWindowIsShownAgainWholeWithoutARedrawOnEverySc
 // The timeout each sleep of the game loop asks for, and a way out of the loop.
 std::vector<std::uint32_t> inputWaits;
 struct Slept {};
-std::int64_t pinnedWallClockMs = 0;
 
 TEST_F(DisplayUpdates, TheGameLoopSleepsOnlyToTheClocksNextSecond)
 {
@@ -160,7 +159,6 @@ TEST_F(DisplayUpdates, TheGameLoopSleepsOnlyToTheClocksNextSecond)
         SCOPED_TRACE(c.when);
         resetGame();
         pinnedWallClockMs = c.wallClockMs;
-        setWallClockSource([] { return pinnedWallClockMs; });
         inputWaits.clear();
         setInputWait([](std::uint32_t timeoutMs) {
             inputWaits.push_back(timeoutMs);
@@ -174,7 +172,6 @@ TEST_F(DisplayUpdates, TheGameLoopSleepsOnlyToTheClocksNextSecond)
         } catch (const Slept&) {
         }
         setInputWait(nullptr);
-        setWallClockSource(nullptr);
         ASSERT_EQ(game.running, 1);
         ASSERT_EQ(inputWaits.size(), 1u);
         const std::int64_t toNextSecond = secondMs + 1000 - c.wallClockMs;

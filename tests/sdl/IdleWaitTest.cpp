@@ -1,10 +1,13 @@
-// How the loops sleep when nothing happens: the game loop's deadline at the clock's next
-// second, and the short rest where there is no display connection (the dummy driver here),
-// which each loop takes only once its own poll found the queue empty.
+// How the loops sleep when nothing happens: until input on every still screen, to the clock's
+// next second in a game, never past the audio device's rest; and the short rest where there
+// is no display connection (the dummy driver here), which each loop takes only once its own
+// poll found the queue empty.
 #include "support/GameHarness.h"
 
+#include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
+#include "engine/Sound.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
@@ -44,7 +47,7 @@ class IdleWait : public GameTest {};
 
 TEST_F(IdleWait, WithoutADisplayConnectionEveryWaitIsTheShortRest)
 {
-    for (std::uint32_t timeout : {1u, 250u, INPUT_WAIT_MS}) {
+    for (std::uint32_t timeout : {1u, 250u, NO_DEADLINE}) {
         recordedWaits.clear();
         waitForInput(timeout);
         EXPECT_EQ(recordedWaits, std::vector<unsigned>{IDLE_WAIT_MS}) << "timeout " << timeout;
@@ -119,6 +122,82 @@ TEST_F(IdleWait, EveryLoopTakesAllThatIsQueuedAndThenRests)
         EXPECT_EQ(recordedWaits, std::vector<unsigned>{IDLE_WAIT_MS});
     }
     setEventSource(nullptr);
+}
+
+// The timeout each loop asks its first sleep for, and a way out of the loop.
+struct Slept {};
+std::vector<std::uint32_t> sleeps;
+
+void recordSleep(std::uint32_t timeoutMs)
+{
+    sleeps.push_back(timeoutMs);
+    throw Slept{};
+}
+
+std::uint32_t firstSleepOf(const std::function<void()>& loop)
+{
+    sleeps.clear();
+    setInputWait(recordSleep);
+    try {
+        loop();
+        ADD_FAILURE() << "the loop ended without sleeping";
+    } catch (const Slept&) {
+    }
+    setInputWait(nullptr);
+    return sleeps.empty() ? 0 : sleeps.front();
+}
+
+// Takes what is queued, as the main loop does, and then runs it until it sleeps.
+void mainLoopUntilAsleep()
+{
+    while (handleMainEvent()) {
+    }
+    mainLoop();
+}
+
+TEST_F(IdleWait, AStillScreenSleepsUntilInputAndAGameToTheClocksNextSecond)
+{
+    const SDL_Event start = pressEvent(150, 440);
+    struct Case {
+        const char* screen;
+        std::vector<SDL_Event> queued;
+        std::function<void()> loop;
+        bool untilInput;
+    };
+    const std::vector<Case> cases = {
+        {"main screen", {}, mainLoopUntilAsleep, true},
+        {"help screen", {}, [] { runHelpScreen(); }, true},
+        {"selection screen", {}, [] { runIconSetScreen(); }, true},
+        {"game running", {start}, [] { handleMainEvent(); }, false},
+        {"game paused", {start, keyEvent(SDLK_p)}, [] { handleMainEvent(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        resetGame();
+        // Without sound, so that only the loop's own deadline counts (the next test has the
+        // device's).
+        audioUnavailable = 1;
+        for (const SDL_Event& e : c.queued)
+            push(e);
+        const std::uint32_t timeout = firstSleepOf(c.loop);
+        audioUnavailable = 0;
+        if (c.untilInput)
+            EXPECT_EQ(timeout, NO_DEADLINE);
+        else
+            EXPECT_EQ(timeout, millisecondsToNextSecond());
+    }
+}
+
+TEST_F(IdleWait, NoSleepOutlastsTheAudioDevicesRest)
+{
+    resetGame();
+    push(keyEvent(SDLK_h)); // the screen opens with the device awake
+    pinnedWallClockMs += 1000;
+    playSound(game.clickSound);
+    pinnedWallClockMs += 400;
+    EXPECT_EQ(firstSleepOf([] { mainLoop(); }), SOUND_REST_AFTER_MS - 400)
+        << "the help screen's sleep ends when the device is due to rest";
+    EXPECT_FALSE(soundDeviceResting());
 }
 
 } // namespace

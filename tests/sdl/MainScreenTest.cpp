@@ -515,7 +515,7 @@ TEST_F(MainScreenTest, FullRedrawWithNoGame)
         {"Quit", largeFont, normalColour, 112, 475},   {"Start", largeFont, normalColour, 105, 425},
         {"Help", mediumFont, normalColour, 321, 540},  {"Select", mediumFont, normalColour, 471, 540},
         {"Small", mediumFont, normalColour, 100, 160}, {"Medium", mediumFont, selectedColour, 110, 230},
-        {"Large", mediumFont, normalColour, 95, 300},
+        {"Large", mediumFont, normalColour, 95, 300},  {"1 player", mediumFont, normalColour, 620, 540},
     };
     for (const auto& l : labels)
         EXPECT_TRUE(textShownAt(l.text, l.font, l.colour, l.x, l.y));
@@ -523,7 +523,8 @@ TEST_F(MainScreenTest, FullRedrawWithNoGame)
     EXPECT_EQ(colourInLabel(MainControl::Small, "Small", selectedColour), 0);
 
     EXPECT_TRUE(screenIsNearly(0, 530, 100, 70, fixture::iconColour())) << "the logo icon, bottom left";
-    EXPECT_TRUE(screenShowsBackground(700, 500, 100, 60)) << "no clock without a game";
+    // The players label begins at y 540, in the clock's region but below where its digits begin.
+    EXPECT_TRUE(screenShowsBackground(700, 500, 100, 40)) << "no clock without a game";
 }
 
 TEST_F(MainScreenTest, FullRedrawDuringAGame)

@@ -494,10 +494,22 @@ TEST_F(ModalScreens, HelpScrollsOneLinePerNextUpToTheLastPage)
         lastChecked = true;
         EXPECT_FALSE(markSurvives()) << "a Next on the last page still redraws it";
         EXPECT_TRUE(showsPage(HELP_MAX_FIRST_LINE));
-        EXPECT_TRUE(showsText("v - Toggle volume settings", smallFont, selectedColour, 321, 45 + 30 * 12));
+        EXPECT_TRUE(showsText(helpText[HELP_LINE_COUNT - 1], smallFont, selectedColour, 321, 45 + 30 * 12));
     }));
     runModal(runHelpScreen, std::move(steps));
     EXPECT_TRUE(lastChecked);
+}
+
+// A line wider than the panel would run out over the dimmed screen, where nothing wipes it.
+TEST_F(ModalScreens, EveryHelpLineFitsInsideThePanel)
+{
+    const int room = panelRect.x + panelRect.w - HELP_TEXT_X;
+    for (int k = 0; k < HELP_LINE_COUNT; ++k) {
+        int w = 0;
+        int h = 0;
+        ASSERT_EQ(TTF_SizeText(smallFont, helpText[k], &w, &h), 0) << "line " << k;
+        EXPECT_LE(w, room) << "line " << k << " \"" << helpText[k] << "\" is " << w << " pixels wide";
+    }
 }
 
 TEST_F(ModalScreens, PrevOnTheFirstPageChangesAndRedrawsNothing)

@@ -4,6 +4,7 @@
 // pairs.
 #include "support/GameHarness.h"
 #include "support/JpegFiles.h"
+#include "support/PictureFiles.h"
 #include "support/Subprocess.h"
 
 #include "engine/BrovikEngine.h"
@@ -48,16 +49,6 @@ Picture striped(int width, int height, Rgb middle, bool across)
                                                                   (std::uint32_t{middle.b} << 8) | 255;
         }
     return p;
-}
-
-std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height)
-{
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(static_cast<char>((v >> shift) & 0xff));
-    png += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
-    return png + std::string(200, '\x55');
 }
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -289,6 +280,29 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
     ASSERT_EQ(setSamples(3, samples), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(samples[i], cardPicture(3, i + 1, 0)) << "the first pictures by name";
+}
+
+// A control character in a name would end the line early or give the terminal a command.
+TEST_F(OwnSets, NamesWithControlCharactersAreEscapedOnStandardError)
+{
+    const std::string odd = set("odd\tset");
+    solidSet("odd\tset", 18, 0);
+    writeFile(odd + "/notes\n.txt", "hello");
+    writeFile(odd + "/broken\x1b[2J.png", pngHeaderOnly(10, 10));
+    const std::string shown = home_ + "/pairvane/sets/odd\\x09set";
+    EXPECT_EQ(listSets(),
+              (std::vector<std::string>{"BrovikEngine Error: " + shown +
+                                        "/notes\\x0A.txt: not a picture file the game reads (PNG, "
+                                        "JPEG, GIF, BMP, WebP or TIFF)"}));
+    ASSERT_EQ(pictureSetCount(), 4);
+    testing::internal::CaptureStderr();
+    int pairsLeft = 0;
+    EXPECT_TRUE(loadSetFaces(3, nullptr, &pairsLeft));
+    const std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(
+        decoded[0].rfind("BrovikEngine Error: " + shown + "/broken\\x1B[2J.png: cannot be decoded (", 0), 0u)
+        << decoded[0];
 }
 
 TEST_F(OwnSets, ThePagesOfTheSelectionScreenByMouseAndByKey)

@@ -5,6 +5,8 @@
 #include "support/GameHarness.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
 #include "game/KeyboardFocus.h"
@@ -13,6 +15,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -107,6 +111,134 @@ TEST_F(Pause, PausedTimeCountsNeitherOnTheClockNorOnThePanelNorInTheRecords)
         EXPECT_NE(recordsText().find("\n2x2 5 2 food\n"), std::string::npos) << recordsText();
     }));
     runScript(std::move(steps));
+}
+
+// The wall clock and the calendar pinned together, in milliseconds since the epoch.
+std::int64_t wallNow = 0;
+void setWallClock(std::int64_t ms)
+{
+    wallNow = ms;
+    pinnedNow = static_cast<std::time_t>(ms / 1000);
+}
+std::uint32_t lastInputWait = 0;
+
+// p pressed at these moments (in ms after the deal), alternately pausing and going on.
+struct PauseTiming {
+    const char* what;
+    int dealPhase; // the deal's milliseconds into its calendar second
+    std::vector<int> presses;
+    int end;     // ms after the deal
+    int counted; // the clock's seconds then
+};
+
+// A pause `before` ms ahead of every change of the calendar second and a going on `after`
+// ms past it (negative: before it), for seconds 1 to `rounds`.
+std::vector<int> aroundEverySecond(int before, int after, int rounds)
+{
+    std::vector<int> presses;
+    for (int k = 1; k <= rounds; ++k) {
+        presses.push_back(1000 * k - before);
+        presses.push_back(1000 * k + after);
+    }
+    return presses;
+}
+
+std::vector<int> shortPauses(int count, int every, int length)
+{
+    std::vector<int> presses;
+    for (int j = 0; j < count; ++j) {
+        presses.push_back(every * j + 100);
+        presses.push_back(every * j + 100 + length);
+    }
+    return presses;
+}
+
+// The milliseconds played from the deal to `at`: every stretch between a going on (or the deal)
+// and the next pause.
+std::int64_t playedBy(const PauseTiming& c, int at)
+{
+    std::int64_t played = 0;
+    int since = 0;
+    bool paused = false;
+    for (int press : c.presses) {
+        if (press > at)
+            break;
+        if (!paused)
+            played += press - since;
+        since = press;
+        paused = !paused;
+    }
+    if (!paused)
+        played += at - since;
+    return played;
+}
+
+bool pausedAt(const PauseTiming& c, int at)
+{
+    bool paused = false;
+    for (int press : c.presses)
+        if (press <= at)
+            paused = !paused;
+    return paused;
+}
+
+TEST_F(Pause, TheClockCountsThePlayedTimeWhateverTheMomentsOfThePauses)
+{
+    // clang-format off
+    const PauseTiming cases[] = {
+        // what                                        deal  presses                         end     counted
+        {"no pause: the calendar's whole seconds",     700,  {},                             4400,   5},
+        {"no pause, dealt at a whole second",          0,    {},                             4999,   4},
+        {"p 40 ms before each second, again 60 after", 0,    aroundEverySecond(40, 60, 10),  10060,  9},
+        {"p 40 ms after each second, again 40 before", 0,    aroundEverySecond(-40, 960, 9), 9960,   1},
+        {"a long pause inside a second",               500,  {2300, 102800},                 104700, 4},
+        {"twenty pauses of 30 ms",                     250,  shortPauses(20, 200, 30),       4000,   3},
+        {"pauses of whole seconds",                    900,  {1500, 3500, 4000, 9000},       9900,   3},
+    };
+    // clang-format on
+    const std::int64_t deal = std::int64_t{1'700'000'000} * 1000;
+    for (const PauseTiming& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        setWallClockSource([] { return wallNow; });
+        setInputWait([](std::uint32_t timeoutMs) { lastInputWait = timeoutMs; });
+        const std::int64_t dealt = deal + c.dealPhase;
+        auto setAt = [dealt](int ms) { return action([dealt, ms] { setWallClock(dealt + ms); }); };
+        // Whenever the game loop has looked at the clocks, the count is within a second of the
+        // time played.
+        auto check = [&c](int ms) {
+            return action([&c, ms] {
+                const std::int64_t played = playedBy(c, ms);
+                EXPECT_LT(std::abs(game.elapsedSeconds * std::int64_t{1000} - played), 1000)
+                    << game.elapsedSeconds << " s counted at " << ms << " ms after the deal, " << played
+                    << " ms played";
+            });
+        };
+        std::vector<ScriptStep> steps{setAt(0), pressStartStop()};
+        for (int press : c.presses) {
+            steps.push_back(setAt(press));
+            steps.push_back(idleEvent());
+            steps.push_back(check(press));
+            steps.push_back(keyEvent(SDLK_p));
+            steps.push_back(check(press));
+            steps.push_back(ScriptStep::idle(1));
+            steps.push_back(action([&c, press] {
+                EXPECT_EQ(game.paused, pausedAt(c, press) ? 1 : 0);
+                if (game.paused)
+                    return;
+                // Going on, the loop sleeps until the count can change, and no longer.
+                const std::int64_t toNext = 1000 - (playedBy(c, press) + c.dealPhase) % 1000;
+                EXPECT_GE(lastInputWait, toNext) << "after going on at " << press;
+                EXPECT_LE(lastInputWait, toNext + CALENDAR_LAG_MS) << "after going on at " << press;
+            }));
+        }
+        steps.push_back(setAt(c.end));
+        steps.push_back(idleEvent());
+        steps.push_back(check(c.end));
+        steps.push_back(action([&c] { EXPECT_EQ(game.elapsedSeconds, c.counted); }));
+        runScript(std::move(steps));
+    }
+    setInputWait(nullptr);
 }
 
 TEST_F(Pause, HidesTheBoardAndTheFocusAndShowsThemAsTheyWereOnGoingOn)

@@ -680,8 +680,9 @@ TEST_F(Play, StopWithACardUpTurnsEverythingDown)
     steps.push_back(idleEvent());
     steps.push_back(action([first] {
         EXPECT_TRUE(cellShows(first, fixture::coverColour()));
-        // Where the clock showed its 4; Help and Select lie further left in its region.
-        EXPECT_TRUE(screenShowsBackground(650, 500, 150, 100)) << "no clock once stopped";
+        // Where the clock showed its 4, above the players label; Help and Select lie further
+        // left in its region.
+        EXPECT_TRUE(screenShowsBackground(650, 500, 150, 40)) << "no clock once stopped";
     }));
     runScript(std::move(steps));
 }

@@ -5,7 +5,9 @@
 #include "support/GameHarness.h"
 
 #include "game/MainScreen.h"
+#include "game/OwnPictureSets.h"
 #include "game/Records.h"
+#include "game/model/Board.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,10 +43,10 @@ struct Kept {
     std::vector<std::string> errors;
 };
 
-Kept keep(int size, const std::string& set, int seconds, int tries)
+Kept keep(int size, const std::string& set, int seconds, int tries, bool ownSet = false)
 {
     testing::internal::CaptureStderr();
-    Kept kept{keepGameRecord(size, set, seconds, tries), {}};
+    Kept kept{keepGameRecord(Record{size, set, seconds, tries, ownSet}), {}};
     const std::string err = testing::internal::GetCapturedStderr();
     for (std::size_t start = 0; start < err.size();) {
         const std::size_t end = err.find('\n', start);
@@ -95,7 +97,7 @@ TEST_F(Records, EveryFinishedGameIsMergedIntoTheFile)
     EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 5 2 food\n"
                                                 "4x4 60 30 animals\n"
                                                 "4x4 35 15 food\n"
-                                                "4x4 70 9 my own cards\n"
+                                                "4x4 70 9 \"my own cards\"\n"
                                                 "6x6 0 18 things\n");
     EXPECT_FALSE(exists(folder() + "/records.new"));
 
@@ -105,7 +107,7 @@ TEST_F(Records, EveryFinishedGameIsMergedIntoTheFile)
                                                       "2x2           5          2  food\n"
                                                       "4x4          60         30  animals\n"
                                                       "4x4          35         15  food\n"
-                                                      "4x4          70          9  my own cards\n"
+                                                      "4x4          70          9  \"my own cards\"\n"
                                                       "6x6           0         18  things\n");
 }
 
@@ -147,13 +149,13 @@ TEST_F(Records, ADamagedFileKeepsWhatReadsWellAndIsCopiedBeforeItIsReplaced)
     const Damage cases[] = {
         {"bytes that are not text",      food + "\xff\xfe\x01\x02\n2x2 3 2 animals\n", 2, "2x2 3 2 animals\n" + food},
         {"a NUL byte",                   food + std::string("2x2 3\0 2 animals\n", 17), 2, food},
-        {"a line that does not parse",   "# mine\n" + food + "banana\n",               3, food},
-        {"an unknown board",             "5x5 30 10 food\n" + food,                    1, food},
+        {"a line that does not parse",   "\n" + food + "banana\n",                      3, food},
+        {"a board without its fields",   "5x5 30 food\n" + food,                       1, food},
         {"seconds out of range",         food + "2x2 99999999999 2 animals\n",         2, food},
         {"fewer tries than pairs",       "6x6 100 17 things\n" + food,                 1, food},
         {"no picture set",               food + "2x2 3 2\n",                           2, food},
         {"an empty file",                "",                                           1, ""},
-        {"a cut file",                   food + "2x2 3 2 anim",                        2, food},
+        {"a quote cut short",            food + "2x2 3 2 \"anim",                      2, food},
         {"a number cut short",           food + "2x2 3 2",                             2, food},
     };
     // clang-format on
@@ -227,23 +229,104 @@ TEST_F(Records, AReadOnlyFileIsLeftAsItIs)
     EXPECT_TRUE(keep(4, "food", 25, 11).errors.empty()) << "once per run";
 }
 
-TEST_F(Records, ASymbolicLinkInTheFilesPlaceIsNotFollowed)
-{
-    writeRecords("");
-    const std::string target = recordsStateHome() + "/elsewhere";
-    writeFile(target, "4x4 1 8 food\n");
-    std::remove(recordsPath().c_str());
-    ASSERT_EQ(symlink(target.c_str(), recordsPath().c_str()), 0);
+// How the file is reached: in its place, or through symbolic links to a synced folder.
+enum class Reached { InPlace, ThroughALink, ThroughTwoLinks };
 
-    const Kept kept = keep(4, "food", 30, 10);
-    ASSERT_EQ(kept.errors.size(), 1u);
-    EXPECT_NE(kept.errors[0].find("symbolic link"), std::string::npos) << kept.errors[0];
-    EXPECT_TRUE(kept.outcome.newBest) << "nothing is read through the link";
-    EXPECT_EQ(readFile(target), "4x4 1 8 food\n") << "the link's target is not written";
-    struct stat info {};
-    ASSERT_EQ(lstat(recordsPath().c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the records are a file of their own now";
-    EXPECT_EQ(readFile(recordsPath()), HEADER + "4x4 30 10 food\n");
+struct Variant {
+    const char* what;
+    Reached reached;
+    std::string before;
+    std::string after; // the lines under the header once a 6x6 food game of 200 s, 40 tries is kept
+};
+
+TEST_F(Records, EveryLineOfEveryKindOfFileIsKept)
+{
+    const std::string game = "6x6 200 40 food\n";
+    // clang-format off
+    const Variant cases[] = {
+        // what                          reached                    before, after
+        {"CR LF line ends",              Reached::InPlace,          "# from another system\r\n4x4 30 10 food\r\n2x2 3 2 \"animals\"\r\n",
+                                                                    "2x2 3 2 \"animals\"\n4x4 30 10 food\n" + game + "# from another system\n"},
+        {"no newline at the end",        Reached::InPlace,          "4x4 30 10 food\n2x2 3 2 things",
+                                                                    "2x2 3 2 things\n4x4 30 10 food\n" + game},
+        {"a later version's board",      Reached::InPlace,          "8x8 300 90 animals\n4x4 30 10 food\n",
+                                                                    "4x4 30 10 food\n" + game + "8x8 300 90 animals\n"},
+        {"a fifth field",                Reached::InPlace,          "6x6 100 30 food hard\n4x4 30 10 \"mine\" 7\n",
+                                                                    game + "6x6 100 30 food hard\n4x4 30 10 \"mine\" 7\n"},
+        {"an own set written bare",      Reached::InPlace,          "4x4 70 9 my own cards\n",
+                                                                    "4x4 70 9 \"my own cards\"\n" + game},
+        {"a symbolic link",              Reached::ThroughALink,     "4x4 30 10 food\n",
+                                                                    "4x4 30 10 food\n" + game},
+        {"a link to a relative link",    Reached::ThroughTwoLinks,  "8x8 300 90 animals\r\n4x4 30 10 food",
+                                                                    "4x4 30 10 food\n" + game + "8x8 300 90 animals\n"},
+    };
+    // clang-format on
+    for (const Variant& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        writeRecords("");
+        std::string file = recordsPath();
+        const std::string synced = recordsStateHome() + "/synced";
+        if (c.reached != Reached::InPlace) {
+            mkdir(synced.c_str(), 0700);
+            file = synced + "/pairvane-records";
+            std::remove(recordsPath().c_str());
+            if (c.reached == Reached::ThroughALink) {
+                ASSERT_EQ(symlink(file.c_str(), recordsPath().c_str()), 0);
+            } else {
+                ASSERT_EQ(symlink("pairvane-records", (synced + "/latest").c_str()), 0);
+                ASSERT_EQ(symlink((synced + "/latest").c_str(), recordsPath().c_str()), 0);
+            }
+        }
+        writeFile(file, c.before);
+
+        const Kept kept = keep(6, "food", 200, 40);
+        EXPECT_TRUE(kept.errors.empty()) << kept.errors.front();
+        EXPECT_TRUE(kept.outcome.newBest) << "no line the game does not read counts for its set";
+        EXPECT_EQ(readFile(file), HEADER + c.after);
+        EXPECT_FALSE(exists(folder() + "/records.damaged")) << "nothing here is damage";
+        EXPECT_FALSE(exists(file + ".new"));
+        struct stat info {};
+        ASSERT_EQ(lstat(recordsPath().c_str(), &info), 0);
+        EXPECT_EQ(S_ISLNK(info.st_mode), c.reached != Reached::InPlace) << "a link stays a link";
+
+        // The next game reads what this one wrote, through the links too.
+        EXPECT_FALSE(keep(6, "food", 201, 41).outcome.newBest);
+        removeTree(synced);
+    }
+}
+
+TEST_F(Records, AnOwnSetNamedLikeABuiltInOneKeepsRecordsOfItsOwn)
+{
+    // Written before own sets were told apart: the line stays the built-in set's.
+    writeRecords("4x4 40 20 animals\n");
+    const Kept own = keep(4, "animals", 60, 30, true);
+    EXPECT_TRUE(own.outcome.newBest) << "not measured against the built-in set";
+    EXPECT_EQ(own.outcome.best.seconds, 60);
+    const Kept builtIn = keep(4, "animals", 50, 25);
+    EXPECT_FALSE(builtIn.outcome.newBest) << "nor the built-in set against it";
+    EXPECT_EQ(builtIn.outcome.best.seconds, 40);
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "4x4 40 20 animals\n4x4 60 30 \"animals\"\n");
+
+    // The chosen set's record says which it is: the own set "animals" comes after the three.
+    const std::string home = recordsStateHome() + "/data";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    for (int i = 0; i < 18; ++i)
+        writePng(home + "/pairvane/sets/animals/p" + std::to_string(i) + ".png",
+                 solidPicture(16, 16, Rgb{static_cast<Uint8>(10 * i), 100, 200}));
+    testing::internal::CaptureStderr();
+    listOwnSets();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(pictureSetCount(), 4);
+    const int sets[] = {0, 3};
+    for (int set : sets) {
+        iconSet = set;
+        const Record record = recordOfThisGame();
+        EXPECT_EQ(record.pictureSet, "animals");
+        EXPECT_EQ(record.ownSet, set == 3);
+    }
+    forgetOwnSets();
+    setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
 }
 
 TEST_F(Records, RecordsOptionSaysWhatItCanRead)

@@ -3,12 +3,15 @@
 #include "support/GameHarness.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/model/Board.h"
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -241,4 +244,101 @@ TEST_F(SoundTest, MissingLevelPictureEndsTheProgram)
             cycleVolume();
         },
         ::testing::ExitedWithCode(1), "BrovikEngine Error: Unable to load: pics/sound_medium.png");
+}
+
+// The audio device closes once nothing has sounded for a while, and opens again for the next
+// effect or the input before it. The wall clock is the harness's, moved by hand.
+class SoundRestTest : public SoundTest {
+protected:
+    // An effect now, then silence long enough for the device to rest.
+    void rest()
+    {
+        playSound(allSounds()[0]);
+        silenceFor(SOUND_REST_AFTER_MS);
+    }
+    // Silence for `ms` from now, as the loops see it when they go to sleep.
+    void silenceFor(std::int64_t ms)
+    {
+        Mix_HaltChannel(-1);
+        pinnedWallClockMs += ms;
+        waitForInput(NO_DEADLINE);
+    }
+    static bool deviceOpen() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+};
+
+TEST_F(SoundRestTest, SilenceClosesTheDeviceAndTheNextEffectOpensItAtItsLevel)
+{
+    const auto sounds = allSounds();
+    cycleVolume(); // 50
+    playSound(sounds[0]);
+    silenceFor(SOUND_REST_AFTER_MS - 1);
+    EXPECT_TRUE(deviceOpen()) << "rested before its time";
+    silenceFor(1);
+    EXPECT_TRUE(soundDeviceResting());
+    EXPECT_FALSE(deviceOpen());
+
+    playSound(sounds[1]);
+    ASSERT_TRUE(deviceOpen());
+    EXPECT_FALSE(soundDeviceResting());
+    EXPECT_TRUE(Mix_Playing(1));
+    EXPECT_EQ(Mix_GetChunk(1), sounds[1]) << "the rotation goes on across the rest";
+    expectMixerVolumeEverywhere(50);
+}
+
+TEST_F(SoundRestTest, AnEffectStillSoundingPutsTheRestOff)
+{
+    const auto sounds = allSounds();
+    playSound(sounds[8]);
+    // The fixture's effects last 1.5 s of real time; the pinned clock says the rest is due.
+    pinnedWallClockMs += SOUND_REST_AFTER_MS;
+    waitForInput(NO_DEADLINE);
+    EXPECT_TRUE(deviceOpen());
+    EXPECT_TRUE(Mix_Playing(0));
+}
+
+TEST_F(SoundRestTest, InputOpensTheRestingDeviceBeforeAnyEffect)
+{
+    struct Case {
+        const char* input;
+        SDL_Event event;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"pointer motion", motionEvent(10, 10), true},
+        {"a press", pressEvent(10, 10), true},
+        {"a key", keyEvent(SDLK_x), true},
+        {"a key let go", keyEvent(SDLK_x, false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        rest();
+        ASSERT_FALSE(deviceOpen());
+        push(c.event);
+        SDL_Event taken;
+        ASSERT_EQ(pollEvent(&taken), 1);
+        EXPECT_EQ(deviceOpen(), c.wakes);
+        EXPECT_FALSE(deviceOpen() && Mix_Playing(-1) > 0) << "waking plays nothing";
+        wakeSoundDevice();
+    }
+}
+
+TEST_F(SoundRestTest, ADeviceThatCannotOpenAgainSaysSoOnceAndTheGameGoesOnSilent)
+{
+    const auto sounds = allSounds();
+    rest();
+    ASSERT_TRUE(soundDeviceResting());
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        playSound(sounds[static_cast<std::size_t>(i)]);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const bool silent = audioUnavailable != 0;
+    // Back to the sound the other tests expect.
+    audioUnavailable = 0;
+    openMixer();
+    setVolume(volume);
+    EXPECT_TRUE(silent);
+    EXPECT_EQ(errors.rfind("Could not initialize SDL_Mixer: ", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }

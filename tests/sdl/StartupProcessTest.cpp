@@ -20,15 +20,15 @@ constexpr std::chrono::milliseconds CHILD_LIMIT = 60s;
 const std::string FIRST_TWO_LINES = "Initiating SDL...\nInitiating Audio Mixer...\n";
 const std::string ALL_THREE_LINES = FIRST_TWO_LINES + "Initiatization Complete. Starting Game.\n";
 
-const std::vector<std::string> JUNK_ARGUMENTS = {"--fullscreen", "-q",    "pics/set3/30.png", "",
-                                                 "--",           "%s%s%n"};
-
 ProcessOptions optionsIn(const FixtureTree& tree, const std::string& video = "dummy",
                          const std::string& audio = "dummy")
 {
     ProcessOptions options;
     options.workingDirectory = tree.root();
-    options.environment = {{"SDL_VIDEODRIVER", video}, {"SDL_AUDIODRIVER", audio}};
+    options.environment = {{"SDL_VIDEODRIVER", video},
+                           {"SDL_AUDIODRIVER", audio},
+                           {"XDG_DATA_HOME", "/tmp/data-home"},
+                           {"XDG_STATE_HOME", "/tmp/state-home"}};
     return options;
 }
 
@@ -62,10 +62,73 @@ TEST_P(LastFaceMissing, EndsWithOneLineNamingThePath)
     EXPECT_EQ(result.out, FIRST_TWO_LINES);
 }
 
-// Arguments are ignored, whatever they look like.
-INSTANTIATE_TEST_SUITE_P(Arguments, LastFaceMissing,
-                         ::testing::Values(std::vector<std::string>{}, JUNK_ARGUMENTS),
-                         [](const auto& info) { return info.param.empty() ? "None" : "Junk"; });
+INSTANTIATE_TEST_SUITE_P(Arguments, LastFaceMissing, ::testing::Values(std::vector<std::string>{}),
+                         [](const auto&) { return "None"; });
+
+// The command line: what the binary answers without starting the game. A display that cannot
+// be reached shows that nothing tried to open a window: the game's first line would say so.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* firstLine; // of standard error for a refusal, of standard output otherwise
+    bool usageFollows;     // the usage after it, on the same stream
+};
+
+void PrintTo(const CommandLineCase& run, std::ostream* os) { *os << run.name; }
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, AnswersWithoutAWindow)
+{
+    const CommandLineCase& run = GetParam();
+    FixtureTree tree;
+    ProcessOptions options = optionsIn(tree, "x11");
+    options.environment.push_back({"DISPLAY", ":9999"});
+    options.arguments = run.arguments;
+
+    const ProcessResult result = runProcess(PAIRVANE_BINARY, options, CHILD_LIMIT);
+
+    EXPECT_FALSE(result.timedOut);
+    ASSERT_TRUE(result.exited) << "ended by signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, run.status) << "stderr: " << result.err;
+    const bool refused = run.status != 0;
+    const std::string& said = refused ? result.err : result.out;
+    const std::string& other = refused ? result.out : result.err;
+    EXPECT_EQ(other, "") << "on the other stream";
+    const std::string firstLine = run.firstLine + std::string("\n");
+    EXPECT_EQ(said.compare(0, firstLine.size(), firstLine), 0) << said;
+    const std::string usage = "Usage: pairvane\n";
+    if (run.usageFollows) {
+        EXPECT_EQ(said.compare(refused ? firstLine.size() : 0, usage.size(), usage), 0) << said;
+        // It names where the player's own things are, as the environment places them.
+        EXPECT_NE(said.find("/tmp/data-home/pairvane/sets/NAME/"), std::string::npos) << said;
+        EXPECT_NE(said.find("/tmp/state-home/pairvane/records"), std::string::npos) << said;
+    } else {
+        EXPECT_EQ(said, firstLine);
+    }
+    EXPECT_EQ(said.find("Initiating SDL"), std::string::npos) << said;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Version", {"--version"}, 0, "Pairvane " PAIRVANE_VERSION, false},
+        CommandLineCase{"Help", {"--help"}, 0, "Usage: pairvane", true},
+        CommandLineCase{"ShortHelp", {"-h"}, 0, "Usage: pairvane", true},
+        CommandLineCase{"UnknownOption", {"--fullscreen"}, 2, "pairvane: unknown option '--fullscreen'", true},
+        CommandLineCase{"ShortUnknown", {"-s", "2"}, 2, "pairvane: unknown option '-s'", true},
+        CommandLineCase{"OptionsEnd", {"--"}, 2, "pairvane: unknown option '--'", true},
+        CommandLineCase{"StrayArgument", {"pics/set3/30.png"}, 2, "pairvane: unexpected argument 'pics/set3/30.png'", true},
+        CommandLineCase{"EmptyArgument", {""}, 2, "pairvane: unexpected argument ''", true},
+        CommandLineCase{"UnprintableShownSafely", {"%s\n\x1b[2J"}, 2, "pairvane: unexpected argument '%s??[2J'", true},
+        CommandLineCase{"StrayAfterAnOption", {"--records", "extra"}, 2,
+                        "pairvane: takes one option at a time; unexpected 'extra'", true},
+        CommandLineCase{"TwoOptions", {"--version", "--help"}, 2,
+                        "pairvane: takes one option at a time; unexpected '--help'", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct BrokenFile {
     const char* name;
@@ -210,8 +273,6 @@ TEST_P(StartWithoutTick, StartsAndReportsOnlyWhatTheAudioAllows)
 
 INSTANTIATE_TEST_SUITE_P(Audio, StartWithoutTick,
                          ::testing::Values(SilentStart{"NoAudioDevice", "nosuchaudio", {}, false},
-                                           SilentStart{"NoAudioDeviceJunkArguments", "nosuchaudio",
-                                                       JUNK_ARGUMENTS, false},
                                            SilentStart{"AudioWorks", "dummy", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

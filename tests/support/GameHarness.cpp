@@ -11,6 +11,7 @@
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
 #include "game/Records.h"
+#include "game/model/Turns.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <utility>
 
 std::time_t pinnedNow = 1'700'000'000;
+std::int64_t pinnedWallClockMs = 0;
 std::vector<unsigned> recordedWaits;
 std::function<void(unsigned)> onWait;
 
@@ -29,6 +31,7 @@ bool started = false;
 std::unique_ptr<FixtureTree> tree;
 
 std::time_t pinnedCalendar() { return pinnedNow; }
+std::int64_t pinnedWallClock() { return pinnedWallClockMs; }
 
 void recordWait(std::uint32_t ms)
 {
@@ -72,7 +75,8 @@ void resetGame()
     startGameInProcess();
     setEventSource(nullptr);
     setInputWait(nullptr);
-    setWallClockSource(nullptr);
+    pinnedWallClockMs = static_cast<std::int64_t>(pinnedNow) * 1000 + 500;
+    setWallClockSource(pinnedWallClock);
     SDL_Event discard;
     while (SDL_PollEvent(&discard)) {
     }
@@ -95,6 +99,7 @@ void resetGame()
     logoShown = 0;
     clearKeyboardFocus();
     congratsBestLine.clear();
+    turns = Turns{};
     setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
     removeTree(recordsStateHome());
     forgetRunRecords();
@@ -102,6 +107,7 @@ void resetGame()
     SDL_FreeSurface(volumeIcon);
     volumeIcon = loadPicture("pics/sound_high.png");
     volume = 230;
+    wakeSoundDevice();
     setVolume(volume);
     Mix_HaltChannel(-1);
     nextChannel = 0;

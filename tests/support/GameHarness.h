@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -24,8 +25,11 @@ const FixtureTree& fixtureTree();
 std::string recordsStateHome();
 
 // Puts every global of the engine and the game back to its start-up value, empties the
-// event queue, pins the calendar, makes waits instant and starts with no records.
+// event queue, pins the calendar and the wall clock, makes waits instant and starts with no
+// records. With the wall clock pinned the audio device never rests on its own, so a test
+// can look at the mixer's channels however slowly it runs; a test of the rest moves it.
 void resetGame();
+extern std::int64_t pinnedWallClockMs;
 
 // The calendar second the game sees, and the waits it asked for (in milliseconds).
 extern std::time_t pinnedNow;

@@ -2,6 +2,7 @@
 #include "support/Sounds.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/Sound.h"
 
 #include <cstring>
 #include <map>
@@ -57,6 +58,8 @@ std::string soundNameOf(const Mix_Chunk* chunk)
 
 std::vector<Mix_Chunk*> soundsPlayed()
 {
+    // A closed device has no channels to ask; opened again, they are all empty.
+    wakeSoundDevice();
     std::vector<Mix_Chunk*> played;
     for (int channel = 0; channel < nextChannel; ++channel)
         played.push_back(Mix_GetChunk(channel));
@@ -65,6 +68,7 @@ std::vector<Mix_Chunk*> soundsPlayed()
 
 void forgetSounds()
 {
+    wakeSoundDevice();
     Mix_HaltChannel(-1);
     nextChannel = 0;
 }

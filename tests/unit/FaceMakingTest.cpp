@@ -40,35 +40,34 @@ std::vector<std::uint8_t> bytes(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-TEST(PictureHeaders, SizesComeFromTheHeaderOfEachFormat)
+TEST(PictureHeaders, GifAndBmpSizesAreTheSurfaceSdlImageMakes)
 {
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x1f\x40\0\0\x17\x70", 24);
     const std::string gifSmallScreenBigFrame = std::string("GIF89a\x02\0\x02\0\0\0\0", 13) +
                                                std::string("\x21\xF9\x04\0\0\0\0\0", 8) +
-                                               std::string("\x2C\0\0\0\0\xFF\xFF\x10\0", 9);
+                                               std::string("\x2C\0\0\0\0\xFF\xFF\x10\0\0", 10);
+    // A screen of 65535 x 65535 whose frame is 3 x 2, behind two bytes that start no block.
+    const std::string gifBigScreenSmallFrame = std::string("GIF89a\xFF\xFF\xFF\xFF\0\0\0", 13) + "xy" +
+                                               std::string("\x2C\0\0\0\0\x03\0\x02\0\0", 10);
     const std::string bmpTopDown = std::string("BM", 2) + std::string(12, '\0') +
                                    std::string("\x28\0\0\0", 4) + std::string("\x40\x1f\0\0", 4) +
                                    std::string("\x90\xe8\xff\xff", 4) + std::string(4, '\0');
-    const std::string webpExtended = std::string("RIFF\0\0\0\0WEBPVP8X", 16) + std::string(8, '\0') +
-                                     std::string("\x3f\x1f\0\x6f\x17\0", 6);
-    const std::string tiffLittle = std::string("II*\0\x08\0\0\0\x02\0", 10) +
-                                   std::string("\x00\x01\x03\0\x01\0\0\0\x40\x1f\0\0", 12) +
-                                   std::string("\x01\x01\x04\0\x01\0\0\0\x70\x17\0\0", 12);
-    const std::string tiffBig =
-        std::string("MM\0*\0\0\0\x08\0\x01", 10) + std::string("\x01\x01\0\x03\0\0\0\x01\x00\x64\0\0", 12);
+    const std::string bmpOs2 = std::string("BM", 2) + std::string(12, '\0') + std::string("\x0c\0\0\0", 4) +
+                               std::string("\x40\x1f\x70\x17", 4) + std::string(4, '\0');
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x1f\x40\0\0\x17\x70", 24);
     const struct {
         const char* name;
         std::string file;
         bool known;
         std::uint64_t width, height;
     } cases[] = {
-        {"PNG", png, true, 8000, 6000},
-        {"PNG cut in its header", png.substr(0, 20), false, 0, 0},
+        // name, file, size known, width, height
         {"GIF whose first frame is larger than its screen", gifSmallScreenBigFrame, true, 65535, 16},
+        {"GIF whose screen is larger than its first frame", gifBigScreenSmallFrame, true, 3, 2},
+        {"GIF cut before its first frame", gifSmallScreenBigFrame.substr(0, 21), false, 0, 0},
         {"BMP stored top down", bmpTopDown, true, 8000, 6000},
-        {"WebP extended", webpExtended, true, 8000, 6000},
-        {"TIFF little-endian", tiffLittle, true, 8000, 6000},
-        {"TIFF big-endian without a width", tiffBig, false, 0, 0},
+        {"BMP with an OS/2 header", bmpOs2, true, 8000, 6000},
+        {"BMP cut in its header", bmpTopDown.substr(0, 24), false, 0, 0},
+        {"PNG, whose size libpng reports", png, false, 0, 0},
         {"no picture", "hello, world, this is text", false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // The main screen's tables without SDL: where every press and every hover lands, what a
 // running game switches off, the label colours, and the congratulations panel's lines.
 #include "game/model/Layout.h"
+#include "game/model/Turns.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ const char* nameOf(MainControl control)
     case MainControl::Small: return "Small";
     case MainControl::Medium: return "Medium";
     case MainControl::Large: return "Large";
+    case MainControl::Players: return "Players";
     case MainControl::Volume: return "volume icon";
     }
     return "?";
@@ -34,17 +36,18 @@ struct Box {
 
 // The screen's numbers, written out once here rather than read back from the game's table.
 const Box pressBoxes[] = {
-    {MainControl::Quit, {113, 476, 211, 514}, true},   {MainControl::Volume, {141, 41, 213, 113}, true},
-    {MainControl::Help, {322, 541, 394, 613}, false},  {MainControl::Select, {472, 541, 544, 613}, false},
-    {MainControl::Small, {101, 161, 214, 194}, false}, {MainControl::Medium, {111, 231, 269, 264}, false},
-    {MainControl::Large, {96, 301, 209, 334}, false},  {MainControl::StartStop, {106, 426, 224, 464}, true},
+    {MainControl::Quit, {113, 476, 211, 514}, true},     {MainControl::Volume, {141, 41, 213, 113}, true},
+    {MainControl::Help, {322, 541, 394, 613}, false},    {MainControl::Select, {472, 541, 544, 613}, false},
+    {MainControl::Small, {101, 161, 214, 194}, false},   {MainControl::Medium, {111, 231, 269, 264}, false},
+    {MainControl::Large, {96, 301, 209, 334}, false},    {MainControl::StartStop, {106, 426, 224, 464}, true},
+    {MainControl::Players, {621, 541, 795, 574}, false},
 };
 
 const Box hoverBoxes[] = {
     {MainControl::Quit, {113, 476, 211, 514}, true},    {MainControl::Help, {322, 541, 410, 574}, false},
     {MainControl::Select, {472, 541, 595, 574}, false}, {MainControl::StartStop, {106, 426, 224, 464}, true},
     {MainControl::Small, {101, 161, 214, 194}, false},  {MainControl::Medium, {111, 231, 269, 264}, false},
-    {MainControl::Large, {96, 301, 209, 334}, false},
+    {MainControl::Large, {96, 301, 209, 334}, false},   {MainControl::Players, {621, 541, 795, 574}, false},
 };
 
 struct Point {
@@ -162,6 +165,7 @@ TEST(MainLayout, LabelsTextFontAndPlace)
         {MainControl::Small, "Small", "Small", FontSize::Medium, 100, 160, &GameState::hoverSmall},
         {MainControl::Medium, "Medium", "Medium", FontSize::Medium, 110, 230, &GameState::hoverMedium},
         {MainControl::Large, "Large", "Large", FontSize::Medium, 95, 300, &GameState::hoverLarge},
+        {MainControl::Players, "1 player", "1 player", FontSize::Medium, 620, 540, &GameState::hoverPlayers},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(nameOf(c.control));
@@ -175,25 +179,66 @@ TEST(MainLayout, LabelsTextFontAndPlace)
     }
 }
 
+TEST(MainLayout, PlayersLabelNamesTheChoice)
+{
+    const MainScreenEntry& entry = mainEntry(MainControl::Players);
+    const char* const texts[] = {"1 player", "2 players", "3 players", "4 players",
+                                 "vs easy",  "vs medium", "vs hard"};
+    GameState state{};
+    for (int choice = 0; choice < PLAYERS_CHOICE_COUNT; ++choice) {
+        state.playersChoice = choice;
+        EXPECT_STREQ(shownLabelText(entry, state), texts[choice]);
+    }
+    // The other labels read as always, whatever the choice.
+    EXPECT_STREQ(shownLabelText(mainEntry(MainControl::Help), state), "Help");
+    state.running = 1;
+    EXPECT_STREQ(shownLabelText(mainEntry(MainControl::StartStop), state), "Stop");
+    // What is cleared before a new choice is drawn covers the press area and the label's
+    // text box, and stays on the screen.
+    const Region& press = entry.press;
+    EXPECT_TRUE(playersLabelArea.contains(press.left, press.top) &&
+                playersLabelArea.contains(press.right, press.bottom));
+    EXPECT_EQ(playersLabelArea.left, entry.x);
+    EXPECT_LE(playersLabelArea.right, 799);
+}
+
+TEST(PlayersBox, SlotsShareTheBoxLeftOfTheClock)
+{
+    struct Case {
+        int players, seat, left, right;
+    } const cases[] = {
+        {2, 0, 315, 452}, {2, 1, 453, 590}, {3, 2, 499, 590}, {4, 0, 315, 383}, {4, 3, 522, 590},
+    };
+    for (const auto& c : cases) {
+        const Region slot = playersSlot(c.seat, c.players);
+        EXPECT_EQ(slot.left, c.left) << c.players << " players, seat " << c.seat;
+        EXPECT_EQ(slot.right, c.right) << c.players << " players, seat " << c.seat;
+        EXPECT_EQ(slot.top, 521);
+        EXPECT_EQ(slot.bottom, 595);
+    }
+    // Three digits of the clock begin at 750 - 3 x 52: the box ends before them.
+    EXPECT_LT(PLAYERS_BOX.right, 750 - 3 * 52);
+}
+
 TEST(MainLayout, DrawingPressAndHoverOrders)
 {
     // Drawing order is also the order in which highlights are taken back, one per motion.
     const MainControl drawn[] = {MainControl::Quit,   MainControl::StartStop, MainControl::Help,
                                  MainControl::Select, MainControl::Small,     MainControl::Medium,
-                                 MainControl::Large};
-    for (std::size_t i = 0; i < 7; ++i)
+                                 MainControl::Large,  MainControl::Players};
+    for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(nameOf(mainScreen[i].control), std::string(nameOf(drawn[i]))) << "drawn " << i;
 
-    const MainControl pressed[] = {MainControl::Quit,   MainControl::Volume,   MainControl::Help,
-                                   MainControl::Select, MainControl::Small,    MainControl::Medium,
-                                   MainControl::Large,  MainControl::StartStop};
-    for (std::size_t i = 0; i < 8; ++i)
+    const MainControl pressed[] = {MainControl::Quit,   MainControl::Volume,    MainControl::Help,
+                                   MainControl::Select, MainControl::Small,     MainControl::Medium,
+                                   MainControl::Large,  MainControl::StartStop, MainControl::Players};
+    for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(nameOf(mainPressOrder[i]), std::string(nameOf(pressed[i]))) << "press " << i;
 
-    const MainControl hovered[] = {MainControl::Quit,      MainControl::Help,  MainControl::Select,
-                                   MainControl::StartStop, MainControl::Small, MainControl::Medium,
-                                   MainControl::Large};
-    for (std::size_t i = 0; i < 7; ++i)
+    const MainControl hovered[] = {MainControl::Quit,      MainControl::Help,   MainControl::Select,
+                                   MainControl::StartStop, MainControl::Small,  MainControl::Medium,
+                                   MainControl::Large,     MainControl::Players};
+    for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(nameOf(mainHoverOrder[i]), std::string(nameOf(hovered[i]))) << "hover " << i;
 }
 

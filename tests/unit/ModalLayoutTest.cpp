@@ -51,11 +51,12 @@ const char* const expectedHelpText[] = {
     "v - Toggle volume settings",
 };
 
-TEST(HelpText, HoldsEveryLineExactly)
+TEST(HelpText, OpensWithTheGamesOwnLinesExactly)
 {
-    ASSERT_EQ(HELP_LINE_COUNT, 37);
-    ASSERT_EQ(sizeof expectedHelpText / sizeof expectedHelpText[0], 37u);
-    for (int k = 0; k < HELP_LINE_COUNT; ++k) {
+    constexpr int ownLines = sizeof expectedHelpText / sizeof expectedHelpText[0];
+    ASSERT_EQ(ownLines, 37);
+    ASSERT_GT(HELP_LINE_COUNT, ownLines);
+    for (int k = 0; k < ownLines; ++k) {
         ASSERT_NE(helpText[k], nullptr) << "line " << k;
         EXPECT_EQ(std::string(helpText[k]), expectedHelpText[k]) << "line " << k;
     }
@@ -64,17 +65,33 @@ TEST(HelpText, HoldsEveryLineExactly)
 TEST(HelpText, BlankLinesAreASingleSpaceAndLineFiveKeepsItsTrailingSpace)
 {
     // An empty string would render no text at all; a single space renders a blank line.
-    for (int k : {7, 14, 22, 29})
+    for (int k = 0; k < HELP_LINE_COUNT; ++k) {
+        ASSERT_NE(helpText[k], nullptr) << "line " << k;
+        EXPECT_STRNE(helpText[k], "") << "line " << k;
+    }
+    for (int k : {7, 14, 22, 29, 37})
         EXPECT_EQ(std::string(helpText[k]), " ") << "line " << k;
     const std::string five = helpText[5];
     ASSERT_FALSE(five.empty());
     EXPECT_EQ(five.back(), ' ');
 }
 
+// The lines after the game's own tell what a player cannot find anywhere else in the game.
+TEST(HelpText, LaterLinesNameThePauseOwnSetsAndRecords)
+{
+    std::string later;
+    for (int k = 37; k < HELP_LINE_COUNT; ++k)
+        later += std::string(helpText[k]) + "\n";
+    for (const char* needed :
+         {"p, Pause", "1, 2, 3", "l - ", "Arrow keys", "Space, Return", "Page Down", "Escape",
+          "~/.local/share/pairvane/sets/", "--list-sets", "~/.local/state/pairvane/records", "--records",
+          "held down", "n, Shift+n", "Players:"})
+        EXPECT_NE(later.find(needed), std::string::npos) << needed;
+}
+
 TEST(HelpText, PagingShowsThirteenLinesAndStopsWithTheLastLineAtTheBottom)
 {
     EXPECT_EQ(HELP_VISIBLE_LINES, 13);
-    EXPECT_EQ(HELP_MAX_FIRST_LINE, 24);
     // The last page must end exactly on the last line: no line past the table is ever read.
     EXPECT_EQ(HELP_MAX_FIRST_LINE + HELP_VISIBLE_LINES, HELP_LINE_COUNT);
 }

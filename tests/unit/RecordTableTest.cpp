@@ -9,54 +9,131 @@
 
 namespace {
 
+constexpr RecordLine KNOWN = RecordLine::Known;
+constexpr RecordLine LATER = RecordLine::Later;
+constexpr RecordLine DAMAGE = RecordLine::Damage;
+
 struct LineCase {
     const char* what;
     std::string line;
-    bool reads;
+    RecordLine says;
     int size, seconds, tries;
     std::string set;
+    bool own;
 };
 
-TEST(RecordTable, WhichLinesReadAsRecords)
+TEST(RecordTable, WhatEachLineSays)
 {
+    const std::string longName(256, 'x');
     // clang-format off
     const LineCase cases[] = {
-        // what                              line                                   reads  size  s           tries set
-        {"a plain line",                     "4x4 37 12 food",                      true,  4,    37,         12,   "food"},
-        {"blanks and tabs between fields",   "2x2  \t3 2\t animals",                true,  2,    3,          2,    "animals"},
-        {"a set name with blanks",           "6x6 90 30 my own  cards ",            true,  6,    90,         30,   "my own  cards "},
-        {"a set name in UTF-8",              "4x4 20 8 \xc3\xa9t\xc3\xa9",          true,  4,    20,         8,    "\xc3\xa9t\xc3\xa9"},
-        {"the largest numbers",              "2x2 2147483647 2147483647 food",      true,  2,    2147483647, 2147483647, "food"},
-        {"zero seconds",                     "2x2 0 2 food",                        true,  2,    0,          2,    "food"},
-        {"a number one past 32 bits",        "2x2 2147483648 2 food",               false, 0, 0, 0, ""},
-        {"eleven digits",                    "2x2 00000000001 2 food",              false, 0, 0, 0, ""},
-        {"a negative number",                "2x2 -1 2 food",                       false, 0, 0, 0, ""},
-        {"a sign",                           "2x2 +1 2 food",                       false, 0, 0, 0, ""},
-        {"fewer tries than pairs",           "4x4 30 7 food",                       false, 0, 0, 0, ""},
-        {"a board not square",               "4x2 30 8 food",                       false, 0, 0, 0, ""},
-        {"a board the game has not",         "8x8 30 32 food",                      false, 0, 0, 0, ""},
-        {"no blank after the board",         "4x430 8 food",                        false, 0, 0, 0, ""},
-        {"no set",                           "4x4 30 8",                            false, 0, 0, 0, ""},
-        {"only a blank for the set",         "4x4 30 8 ",                           false, 0, 0, 0, ""},
-        {"a carriage return",                "4x4 30 8 food\r",                     false, 0, 0, 0, ""},
-        {"broken UTF-8",                     "4x4 30 8 f\xc3(d",                    false, 0, 0, 0, ""},
-        {"an overlong UTF-8 slash",          "4x4 30 8 f\xc0\xaf" "d",              false, 0, 0, 0, ""},
-        {"a set name too long",              "4x4 30 8 " + std::string(256, 'x'),   false, 0, 0, 0, ""},
+        // what                              line                                   says    size  s           tries set                own
+        {"a plain line",                     "4x4 37 12 food",                      KNOWN,  4,    37,         12,   "food",            false},
+        {"blanks and tabs between fields",   "2x2  \t3 2\t animals ",               KNOWN,  2,    3,          2,    "animals",         false},
+        {"an own set in quotes",             "4x4 20 8 \"my cards\"",               KNOWN,  4,    20,         8,    "my cards",        true},
+        {"an own set named like a built-in", "4x4 20 8 \"food\"",                   KNOWN,  4,    20,         8,    "food",            true},
+        {"quotes and backslashes in a name", "4x4 20 8 \"a \\\"b\\\" \\\\c\"",      KNOWN,  4,    20,         8,    "a \"b\" \\c",     true},
+        {"an own set written bare, before",  "6x6 90 30 my own  cards ",            KNOWN,  6,    90,         30,   "my own  cards ",  true},
+        {"a set name in UTF-8",              "4x4 20 8 \xc3\xa9t\xc3\xa9",          KNOWN,  4,    20,         8,    "\xc3\xa9t\xc3\xa9", true},
+        {"the largest numbers",              "2x2 2147483647 2147483647 food",      KNOWN,  2,    2147483647, 2147483647, "food",      false},
+        {"zero seconds",                     "2x2 0 2 food",                        KNOWN,  2,    0,          2,    "food",            false},
+        {"a later version's board",          "8x8 300 90 animals",                  LATER,  0, 0, 0, "", false},
+        {"a board not square",               "4x2 30 8 food",                       LATER,  0, 0, 0, "", false},
+        {"a board of two digits",            "10x10 30 50 \"mine\" 7",              LATER,  0, 0, 0, "", false},
+        {"a fifth field after a built-in",   "4x4 37 12 food 3",                    LATER,  0, 0, 0, "", false},
+        {"a fifth field after an own set",   "4x4 37 12 \"my cards\" hard",         LATER,  0, 0, 0, "", false},
+        {"a number one past 32 bits",        "2x2 2147483648 2 food",               DAMAGE, 0, 0, 0, "", false},
+        {"eleven digits",                    "2x2 00000000001 2 food",              DAMAGE, 0, 0, 0, "", false},
+        {"a negative number",                "2x2 -1 2 food",                       DAMAGE, 0, 0, 0, "", false},
+        {"a sign",                           "2x2 +1 2 food",                       DAMAGE, 0, 0, 0, "", false},
+        {"fewer tries than pairs",           "4x4 30 7 food",                       DAMAGE, 0, 0, 0, "", false},
+        {"an unknown board with no numbers", "8x8 animals",                         DAMAGE, 0, 0, 0, "", false},
+        {"no blank after the board",         "4x430 8 food",                        DAMAGE, 0, 0, 0, "", false},
+        {"no set",                           "4x4 30 8",                            DAMAGE, 0, 0, 0, "", false},
+        {"only a blank for the set",         "4x4 30 8 ",                           DAMAGE, 0, 0, 0, "", false},
+        {"no closing quote",                 "4x4 30 8 \"my cards",                 DAMAGE, 0, 0, 0, "", false},
+        {"an empty quoted name",             "4x4 30 8 \"\"",                       DAMAGE, 0, 0, 0, "", false},
+        {"a word stuck to the quote",        "4x4 30 8 \"my\"cards",                DAMAGE, 0, 0, 0, "", false},
+        {"an unknown escape",                "4x4 30 8 \"my\\ncards\"",             DAMAGE, 0, 0, 0, "", false},
+        {"a carriage return inside",         "4x4 30 8 fo\rod",                     DAMAGE, 0, 0, 0, "", false},
+        {"broken UTF-8",                     "4x4 30 8 f\xc3(d",                    DAMAGE, 0, 0, 0, "", false},
+        {"an overlong UTF-8 slash",          "4x4 30 8 f\xc0\xaf" "d",              DAMAGE, 0, 0, 0, "", false},
+        {"a set name too long",              "4x4 30 8 " + longName,                DAMAGE, 0, 0, 0, "", false},
+        {"a quoted name too long",           "4x4 30 8 \"" + longName + "\"",       DAMAGE, 0, 0, 0, "", false},
     };
     // clang-format on
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
         const ParsedRecords parsed = parseRecords(c.line + "\n");
-        EXPECT_EQ(parsed.firstBadLine, c.reads ? 0 : 1) << parsed.problem;
-        ASSERT_EQ(parsed.records.size(), c.reads ? 1u : 0u);
-        if (c.reads) {
+        EXPECT_EQ(parsed.firstBadLine, c.says == DAMAGE ? 1 : 0) << parsed.problem;
+        ASSERT_EQ(parsed.records.size(), c.says == KNOWN ? 1u : 0u);
+        EXPECT_EQ(parsed.keptLines,
+                  c.says == LATER ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        if (c.says == KNOWN) {
             const Record& r = parsed.records[0];
             EXPECT_EQ(r.boardSize, c.size);
             EXPECT_EQ(r.seconds, c.seconds);
             EXPECT_EQ(r.tries, c.tries);
             EXPECT_EQ(r.pictureSet, c.set);
+            EXPECT_EQ(isOwnSet(r), c.own);
         }
     }
+}
+
+// The same lines, in a file of every way a text can end its lines: each keeps every line but
+// the empty ones, the lines the game does not read in the order they came.
+struct TextCase {
+    const char* what;
+    std::string text;
+};
+
+TEST(RecordTable, EveryLineEndReadsAndTheLinesNotReadAreWrittenBackAsTheyStood)
+{
+    // clang-format off
+    const TextCase cases[] = {
+        {"newlines",                    "4x4 30 10 food\n8x8 300 90 animals\n# mine\n2x2 3 2 \"food\"\n"},
+        {"carriage returns too",        "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\"\r\n"},
+        {"no newline at the end",       "4x4 30 10 food\n8x8 300 90 animals\n# mine\n2x2 3 2 \"food\""},
+        {"no CR LF at the end",         "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\""},
+        {"lines in another order",      "8x8 300 90 animals\n2x2 3 2 \"food\"\n\n# mine\n4x4 30 10 food\n"},
+    };
+    // clang-format on
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedRecords parsed = parseRecords(c.text);
+        EXPECT_EQ(parsed.firstBadLine, 0) << parsed.problem;
+        ASSERT_EQ(parsed.records.size(), 2u);
+        EXPECT_EQ(parsed.records[0].boardSize, 2);
+        EXPECT_TRUE(isOwnSet(parsed.records[0]));
+        EXPECT_EQ(parsed.records[1].boardSize, 4);
+        EXPECT_EQ(parsed.records[1].tries, 10);
+        EXPECT_FALSE(isOwnSet(parsed.records[1]));
+        EXPECT_EQ(formatRecords(parsed.records, parsed.keptLines),
+                  "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
+                  "# One line per board and picture set: board, seconds, tries, picture set.\n"
+                  "2x2 3 2 \"food\"\n"
+                  "4x4 30 10 food\n"
+                  "8x8 300 90 animals\n"
+                  "# mine\n");
+    }
+}
+
+TEST(RecordTable, AnOwnSetNamedLikeABuiltInOneKeepsRecordsOfItsOwn)
+{
+    std::vector<Record> records;
+    EXPECT_TRUE(mergeRecord(records, Record{4, "animals", 40, 20}));
+    EXPECT_TRUE(mergeRecord(records, Record{4, "animals", 60, 30, true})) << "not beaten by the built-in set";
+    EXPECT_FALSE(mergeRecord(records, Record{4, "animals", 70, 35, true}));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(findRecord(records, 4, "animals")->seconds, 40);
+    EXPECT_EQ(findRecord(records, 4, "animals", true)->seconds, 60);
+    // A name no built-in set has is an own set's, marked or not.
+    mergeRecord(records, Record{4, "cats", 10, 9, true});
+    EXPECT_NE(findRecord(records, 4, "cats"), nullptr);
+    EXPECT_EQ(formatRecordsTable(records), "Board   Seconds      Tries  Pictures\n"
+                                           "4x4          40         20  animals\n"
+                                           "4x4          60         30  \"animals\"\n"
+                                           "4x4          10          9  \"cats\"\n");
 }
 
 TEST(RecordTable, CommentsAndEmptyLinesSayNothingAndTwoLinesForOneBoardKeepTheBestOfBoth)
@@ -81,8 +158,10 @@ TEST(RecordTable, AWrittenFileReadsBackAsItWasWithoutDamage)
 {
     std::vector<Record> records;
     mergeRecord(records, Record{6, "things", 100, 40});
-    mergeRecord(records, Record{2, "my cards", 0, 2});
+    mergeRecord(records, Record{2, "my cards", 0, 2, true});
     mergeRecord(records, Record{4, "animals", 2147483647, 8});
+    mergeRecord(records, Record{4, "animals", 50, 8, true});
+    mergeRecord(records, Record{4, "a \"b\" \\c ", 50, 8, true});
     mergeRecord(records, Record{4, "\xc3\xa9t\xc3\xa9", 12, 9});
     const ParsedRecords back = parseRecords(formatRecords(records));
     EXPECT_EQ(back.firstBadLine, 0) << back.problem;
@@ -90,6 +169,7 @@ TEST(RecordTable, AWrittenFileReadsBackAsItWasWithoutDamage)
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(back.records[i].boardSize, records[i].boardSize);
         EXPECT_EQ(back.records[i].pictureSet, records[i].pictureSet);
+        EXPECT_EQ(isOwnSet(back.records[i]), isOwnSet(records[i]));
         EXPECT_EQ(back.records[i].seconds, records[i].seconds);
         EXPECT_EQ(back.records[i].tries, records[i].tries);
     }

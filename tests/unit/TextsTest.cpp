@@ -55,10 +55,10 @@ TEST_F(TextsTest, CodePointsDecodeUtf8AndKeepAStrayByteAsItself)
 TEST_F(TextsTest, RecordsTableKeepsItsColumnsApartUnderLongTranslatedHeadings)
 {
     const std::vector<Record> records = {{4, "food", 37, 12}, {6, "кошки", 1234567, 99}};
-    // English as it has always been.
+    // English as it has always been; an own set is quoted as in the file, never translated.
     EXPECT_EQ(formatRecordsTable(records), "Board   Seconds      Tries  Pictures\n"
                                            "4x4          37         12  food\n"
-                                           "6x6     1234567         99  кошки\n");
+                                           "6x6     1234567         99  \"кошки\"\n");
     catalog = {{"Board", "Ταμπλό"},
                {"Seconds", "Δευτερόλεπτα"},
                {"Tries", "Προσπάθειες"},
@@ -69,7 +69,7 @@ TEST_F(TextsTest, RecordsTableKeepsItsColumnsApartUnderLongTranslatedHeadings)
     // Each number under the right end of its heading, a space before every heading.
     EXPECT_EQ(table, "Ταμπλό Δευτερόλεπτα  Προσπάθειες  Εικόνες\n"
                      "4x4              37           12  φαγητά\n"
-                     "6x6         1234567           99  кошки\n");
+                     "6x6         1234567           99  \"кошки\"\n");
 }
 
 TEST_F(TextsTest, EnglishHelpKeepsItsLinesAndATranslationIsWrappedToTheRoom)

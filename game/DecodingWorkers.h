@@ -1,0 +1,37 @@
+// The threads that decode a picture set's pictures into card faces, two at a time, while the
+// game's own thread keeps the screen and the input.
+#pragma once
+
+#include "game/model/FacePixels.h"
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One picture to make into a card: a face, or the set's cover.
+struct PictureJob {
+    std::string path;
+    bool cover = false;
+    RgbaImage card; // the finished face or cover, in RGBA
+    std::string problem;
+    bool made = false;
+    bool ready = false; // under the workers' lock
+};
+
+// Runs the jobs on the workers and hands each finished one to `take`, in their order, on
+// this thread; `waiting` runs while this thread waits (about every 30 ms), so the screen
+// can show progress and input is still heard. `waiting` may end the process: the workers
+// are then told to give up the picture in hand and joined on the way out, for at most a
+// quarter of a second. A picture whose buffers cannot be had is refused like any bad
+// picture; when no worker can start, the pictures are made on this thread, one line said.
+void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(PictureJob&)>& take,
+                    const std::function<void()>& waiting);
+
+// Seams for the tests: what a worker does with one job (by default it decodes the picture and
+// lays it on a card), and how a worker's thread is started (std::thread's constructor, which
+// throws std::system_error when the system has no thread to give). nullptr restores each.
+using CardMaker = void (*)(PictureJob& job);
+void setCardMaker(CardMaker maker);
+using WorkerStart = std::thread (*)(std::function<void()> work);
+void setWorkerStart(WorkerStart start);

@@ -1,0 +1,48 @@
+// The player's picture sets of this run and the card faces made for them, shared by the
+// files that list the sets (SetListing.cpp), make their faces (SetFaces.cpp) and hand them
+// to the screens (OwnPictureSets.cpp). Everything here lives on the game's own thread.
+#pragma once
+
+#include "game/SetSearch.h"
+#include "game/model/FacePixels.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Face {
+    SDL_Surface* surface = nullptr;
+    bool failed = false; // reported once, never tried again
+    bool sample = false; // kept when the set's other faces are freed
+};
+
+// A picture set of the player's, found at start-up.
+struct PictureSet {
+    FoundSet found;
+    std::map<std::string, Face> faces; // by the look of the card (lookOf)
+    Face cover;
+    std::vector<int> usable; // the pairs a deal draws from, once loaded
+    bool loaded = false;
+    bool samplesMade = false; // the first three faces tried
+    bool tooFew = false;      // failed when chosen; said once
+};
+
+// After the built-in sets, in the order of the selection screen.
+extern std::vector<PictureSet> pictureSets;
+
+// The player's picture set numbered `set` among all sets; null for a built-in set or none.
+PictureSet* playerPictureSet(int set);
+// Frees the faces of a set, but those shown as samples unless `samplesToo`. A face that
+// failed stays known as failed, so its line is not written again.
+void freeFaces(PictureSet& set, bool samplesToo);
+// A surface of the RGBA picture, in the display's layout once there is a display.
+SDL_Surface* surfaceOf(const RgbaImage& image);
+
+// Makes the faces of every pair, calling `progress` (faces made, faces in all) before each
+// and while waiting; returns the pairs whose two faces both exist.
+std::vector<int> makeAllFaces(PictureSet& set, const std::function<void(int, int)>& progress);
+// The line said when a set has fewer pairs left than a board needs.
+void reportTooFewPairs(const PictureSet& set, int pairsLeft);

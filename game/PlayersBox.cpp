@@ -1,0 +1,68 @@
+// The players box beside the clock in a game of several players.
+#include "game/PlayersBox.h"
+
+#include "engine/BrovikEngine.h"
+#include "game/CardPictures.h"
+#include "game/model/Turns.h"
+
+#include <cstdio>
+
+namespace {
+
+void drawCentred(const char* text, TTF_Font* font, SDL_Color colour, const Region& slot, int y)
+{
+    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    if (!rendered) {
+        reportError("A render failed.");
+        return;
+    }
+    SDL_Rect place{static_cast<Sint16>(slot.left + (slot.right - slot.left + 1 - rendered->w) / 2),
+                   static_cast<Sint16>(y), 0, 0};
+    if (SDL_BlitSurface(rendered, nullptr, screen, &place) < 0)
+        reportError("A blit failed.");
+    SDL_FreeSurface(rendered);
+}
+
+// A frame, not only a colour, marks the turn, so that it shows to every eye.
+void drawFrame(const Region& slot, SDL_Color colour)
+{
+    const Uint32 pixel = SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
+    const int w = slot.right - slot.left + 1;
+    const int h = slot.bottom - slot.top + 1;
+    const int t = PLAYERS_FRAME_WIDTH;
+    SDL_Rect edges[4] = {
+        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top), static_cast<Uint16>(w),
+         static_cast<Uint16>(t)},
+        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.bottom - t + 1), static_cast<Uint16>(w),
+         static_cast<Uint16>(t)},
+        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top), static_cast<Uint16>(t),
+         static_cast<Uint16>(h)},
+        {static_cast<Sint16>(slot.right - t + 1), static_cast<Sint16>(slot.top), static_cast<Uint16>(t),
+         static_cast<Uint16>(h)},
+    };
+    for (SDL_Rect& edge : edges)
+        SDL_FillRect(screen, &edge, pixel);
+}
+
+} // namespace
+
+void drawPlayersBox()
+{
+    SDL_Rect area{static_cast<Sint16>(PLAYERS_BOX.left), static_cast<Sint16>(PLAYERS_BOX.top),
+                  static_cast<Uint16>(PLAYERS_BOX.right - PLAYERS_BOX.left + 1),
+                  static_cast<Uint16>(PLAYERS_BOX.bottom - PLAYERS_BOX.top + 1)};
+    SDL_Rect restore = area;
+    if (SDL_BlitSurface(background, &area, screen, &restore) < 0)
+        reportError("A blit failed.");
+    for (int seat = 0; seat < turns.players; ++seat) {
+        const Region slot = playersSlot(seat, turns.players);
+        const bool current = seat == turns.current;
+        const SDL_Color colour = current ? normalColour : selectedColour;
+        if (current)
+            drawFrame(slot, colour);
+        char pairs[16];
+        std::snprintf(pairs, sizeof pairs, "%d", turns.pairs[seat]);
+        drawCentred(seatName(turns, seat), smallFont, colour, slot, PLAYERS_NAME_Y);
+        drawCentred(pairs, largeFont, colour, slot, PLAYERS_PAIRS_Y);
+    }
+}

@@ -1,0 +1,79 @@
+// The records file on disk, in the steps a write takes: finding it, reading it under the lock,
+// keeping a copy of a damaged one and replacing it atomically. Records.cpp calls them in order.
+#pragma once
+
+#include "game/model/RecordTable.h"
+
+#include <sys/types.h>
+
+#include <string>
+
+// A file descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now and says whether everything written reached the file.
+    bool closeChecked();
+
+private:
+    int fd_;
+};
+
+// Where the records are. The lock and the damaged copies live in the game's own folder; the
+// file itself is where the symbolic links in its place lead (a synced folder, say), and its
+// temporary file lies beside it there.
+struct RecordsPlace {
+    Descriptor folder; // $XDG_STATE_HOME/pairvane
+    std::string path;  // the file, as messages name it: the end of the links
+    Descriptor fileFolder;
+    std::string fileName;
+};
+
+// The game's records folder, or empty when neither XDG_STATE_HOME nor HOME names a place.
+std::string recordsFolder();
+constexpr const char* RECORDS_NAME = "records";
+
+// Opens the folder (making it first when `make`, private to the player) and follows the links
+// in the file's place. False with errno set when that cannot be done.
+bool findRecordsFile(const std::string& folderPath, bool make, RecordsPlace* place);
+
+struct FileState {
+    bool exists = false;
+    bool replaceable = true; // a regular file or nothing: a rename may go over it
+    bool readOnly = false;   // the player took its write permission away: leave it as it is
+    bool readable = true;    // its bytes were read (or there is no file)
+    mode_t mode = 0644;
+    std::string bytes;
+    ParsedRecords parsed;
+    bool damaged = false;
+};
+
+// Reads the file as it is now. Problems with it are said here, each once per run (a damaged
+// file once until it is damaged anew).
+FileState readRecordsFile(const RecordsPlace& place);
+
+// Waits for the lock on records.lock in the game's folder; false with errno set (EWOULDBLOCK
+// when another program held it too long).
+bool lockRecords(const RecordsPlace& place, Descriptor* lock);
+
+// Copies a damaged file beside the lock under a name not taken yet, flushed to the disk.
+bool keepDamagedCopy(const RecordsPlace& place, const std::string& bytes, std::string* problem);
+
+// Replaces the file with `text`: a temporary file beside it, written and flushed, renamed over
+// it, and its folder flushed so the rename itself survives a power cut.
+bool replaceRecordsFile(const RecordsPlace& place, const std::string& text, mode_t mode,
+                        std::string* problem);
+
+// A path from the environment or the disk as one line of a message.
+std::string shownPath(const std::string& path);
+// Says a problem with the file once per run, however often it is met.
+void sayRecordsProblemOnce(const std::string& message);
+// Forgets which problems were said: a fresh run.
+void forgetSaidRecordsProblems();

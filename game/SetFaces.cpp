@@ -1,0 +1,203 @@
+// Making the faces of a picture set: its samples for the selection screen, and every face
+// when it is chosen. Words are drawn here; pictures go to the decoding workers.
+#include "game/OwnPictureSets.h"
+
+#include "engine/BrovikEngine.h"
+#include "game/CardPictures.h"
+#include "game/DecodingWorkers.h"
+#include "game/PictureSetStore.h"
+#include "game/WordCards.h"
+#include "game/model/EscapedNames.h"
+#include "game/model/Layout.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int SAMPLES_PER_SET = 3;
+
+void reportFaceProblem(const PictureSet& set, const std::string& file, const std::string& problem,
+                       const char* after)
+{
+    reportError("%s: %s%s", escapeControlCharacters(set.found.folder + "/" + file).c_str(),
+                problem.empty() ? "cannot be made into a card" : problem.c_str(), after);
+}
+
+// Draws the word cards among `sides` that are not made yet and counts those made before;
+// returns the picture sides still to make.
+std::vector<const CardSide*> makeWordFaces(PictureSet& set, const std::vector<const CardSide*>& sides,
+                                           const std::function<void(int)>& progress, int& done)
+{
+    std::vector<const CardSide*> pictures;
+    for (const CardSide* side : sides) {
+        Face& face = set.faces[lookOf(*side)];
+        if (face.surface || face.failed) {
+            ++done;
+            continue;
+        }
+        if (side->kind == CardSide::Kind::Picture) {
+            pictures.push_back(side);
+            continue;
+        }
+        if (progress)
+            progress(done);
+        std::string problem;
+        face.surface = makeWordCard(side->text, &problem);
+        face.failed = face.surface == nullptr;
+        if (face.failed)
+            reportError("%s/pairs.txt: \"%s\": %s", escapeControlCharacters(set.found.folder).c_str(),
+                        escapeControlCharacters(side->text).c_str(), problem.c_str());
+        ++done;
+    }
+    return pictures;
+}
+
+std::vector<PictureJob> jobsFor(const PictureSet& set, const std::vector<const CardSide*>& pictures,
+                                bool withCover)
+{
+    std::vector<PictureJob> jobs(pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        jobs[i].path = set.found.folder + "/" + pictures[i]->text;
+    const std::string& cover = set.found.contents.cover;
+    if (withCover && !cover.empty() && !set.cover.surface && !set.cover.failed) {
+        jobs.emplace_back();
+        jobs.back().path = set.found.folder + "/" + cover;
+        jobs.back().cover = true;
+    }
+    return jobs;
+}
+
+// Makes the faces of `sides` that are not made yet (and the cover, when asked), calling
+// `progress` with the number made so far before each one and while waiting.
+void makeFaces(PictureSet& set, const std::vector<const CardSide*>& sides, bool withCover,
+               const std::function<void(int)>& progress)
+{
+    int done = 0;
+    const std::vector<const CardSide*> pictures = makeWordFaces(set, sides, progress, done);
+    std::vector<PictureJob> jobs = jobsFor(set, pictures, withCover);
+    if (progress && !jobs.empty())
+        progress(done);
+    std::size_t index = 0;
+    const auto take = [&](PictureJob& job) {
+        const std::string& file = job.cover ? set.found.contents.cover : pictures[index]->text;
+        Face& face = job.cover ? set.cover : set.faces[lookOf(*pictures[index])];
+        face.surface = job.made ? surfaceOf(job.card) : nullptr;
+        face.failed = face.surface == nullptr;
+        if (face.failed)
+            reportFaceProblem(set, file, job.problem, job.cover ? "; the built-in cover is used" : "");
+        ++index;
+        ++done;
+        if (progress)
+            progress(done);
+    };
+    runPictureJobs(jobs, take, [&] {
+        if (progress)
+            progress(done);
+    });
+}
+
+} // namespace
+
+std::vector<int> makeAllFaces(PictureSet& set, const std::function<void(int, int)>& progress)
+{
+    const std::vector<SetPair>& pairs = set.found.contents.pairs;
+    std::vector<const CardSide*> sides;
+    std::map<std::string, bool> counted;
+    for (const SetPair& pair : pairs)
+        for (const CardSide* side : {&pair.a, &pair.b})
+            if (!counted[lookOf(*side)]) {
+                counted[lookOf(*side)] = true;
+                sides.push_back(side);
+            }
+    const int total = static_cast<int>(sides.size()) + (set.found.contents.cover.empty() ? 0 : 1);
+    makeFaces(set, sides, true, [&](int done) {
+        if (progress)
+            progress(done, total);
+    });
+    std::vector<int> usable;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (set.faces[lookOf(pairs[i].a)].surface && set.faces[lookOf(pairs[i].b)].surface)
+            usable.push_back(static_cast<int>(i));
+    return usable;
+}
+
+void reportTooFewPairs(const PictureSet& set, int pairsLeft)
+{
+    reportError("%s: only %d pairs left, a set needs at least %d; it cannot be chosen",
+                escapeControlCharacters(set.found.folder).c_str(), pairsLeft, MIN_SET_PAIRS);
+}
+
+int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress)
+{
+    if (set >= 0 && set < ICON_SET_COUNT) {
+        for (int i = 0; i < SAMPLES_PER_SET; ++i)
+            samples[i] = iconSets[set][sampleRows[set].pictures[i]];
+        return SAMPLES_PER_SET;
+    }
+    PictureSet* own = playerPictureSet(set);
+    if (!own)
+        return 0;
+    // The first pairs' first cards, taken a few at a time until three are made.
+    const std::vector<SetPair>& pairs = own->found.contents.pairs;
+    std::size_t next = 0;
+    int count = 0;
+    while (count < SAMPLES_PER_SET && next < pairs.size()) {
+        std::vector<const CardSide*> wanted;
+        for (std::size_t i = next;
+             i < pairs.size() && static_cast<int>(wanted.size()) < SAMPLES_PER_SET - count; ++i) {
+            if (!own->faces[lookOf(pairs[i].a)].failed)
+                wanted.push_back(&pairs[i].a);
+            next = i + 1;
+        }
+        makeFaces(*own, wanted, false, [&](int done) {
+            if (progress)
+                progress(std::min(count + done, SAMPLES_PER_SET), SAMPLES_PER_SET);
+        });
+        for (const CardSide* side : wanted) {
+            Face& face = own->faces[lookOf(*side)];
+            if (face.surface && count < SAMPLES_PER_SET) {
+                face.sample = true;
+                samples[count++] = face.surface;
+            }
+        }
+    }
+    own->samplesMade = true;
+    return count;
+}
+
+bool samplesMade(int set)
+{
+    const PictureSet* own = playerPictureSet(set);
+    return !own || own->samplesMade;
+}
+
+bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* pairsLeft)
+{
+    PictureSet* own = playerPictureSet(set);
+    if (!own)
+        return set >= 0 && set < ICON_SET_COUNT;
+    if (own->loaded)
+        return true;
+    const std::vector<int> usable = makeAllFaces(*own, progress);
+    *pairsLeft = static_cast<int>(usable.size());
+    if (*pairsLeft < MIN_SET_PAIRS) {
+        if (!own->tooFew)
+            reportTooFewPairs(*own, *pairsLeft);
+        own->tooFew = true;
+        return false;
+    }
+    own->usable = usable;
+    own->loaded = true;
+    return true;
+}
+
+void releaseSetFaces(int set)
+{
+    PictureSet* own = playerPictureSet(set);
+    if (!own)
+        return;
+    freeFaces(*own, false);
+    own->loaded = false;
+    own->usable.clear();
+}

@@ -1,0 +1,375 @@
+// Playing together in-process: the players label and its keys, the players box with the mark
+// of whose turn it is, the end panel of a game of several players, and the computer's timed
+// moves, which need no input, stop for a pause and leave the board to it during its turn.
+#include "support/Expected.h"
+#include "support/GameHarness.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/EventSource.h"
+#include "engine/Logo.h"
+#include "engine/Platform.h"
+#include "game/CardPictures.h"
+#include "game/MainScreen.h"
+#include "game/model/Layout.h"
+#include "game/model/Turns.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+ScriptStep action(std::function<void()> body) { return ScriptStep(std::move(body)); }
+
+const SDL_Color NORMAL{160, 0, 0, 255};
+const SDL_Color HOVER{183, 13, 165, 255};
+const Rgb NORMAL_RGB{160, 0, 0};
+
+SDL_Event pressStartStop() { return pressEvent(150, 440); }
+SDL_Event pressPlayersLabel() { return pressEvent(700, 555); }
+SDL_Event shiftKey(SDLKey key)
+{
+    SDL_Event e = keyEvent(key);
+    e.key.keysym.mod = KMOD_LSHIFT;
+    return e;
+}
+
+// The label's place, x 620 to the screen's edge and the font's height, shows exactly `text`
+// in `colour` over the background: nothing of a longer text drawn there before.
+testing::AssertionResult playersLabelShows(const char* text, SDL_Color colour)
+{
+    SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, colour);
+    if (!rendered)
+        return testing::AssertionFailure() << "cannot render " << text;
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* expected =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 180, rendered->h, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+    for (int y = 0; y < rendered->h; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const Rgb c = fixture::backgroundPixel(620 + x, 540 + y);
+            SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(expected, &dot, SDL_MapRGB(expected->format, c.r, c.g, c.b));
+        }
+    SDL_BlitSurface(rendered, nullptr, expected, nullptr);
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < rendered->h - 6; ++y)
+        for (int x = 0; x < 180; ++x)
+            if (!(screenPixel(620 + x, 540 + y) == surfacePixel(expected, x, y)) && wrong++ == 0)
+                first = "(" + std::to_string(620 + x) + ", " + std::to_string(540 + y) + ")";
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(rendered);
+    if (wrong == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "\"" << text << "\": " << wrong << " pixels differ, the first at " << first;
+}
+
+// The frame of whose turn it is: its top-left corner in the mark's colour, or the background
+// where no frame is.
+bool slotFramed(int seat, int players)
+{
+    const Region slot = playersSlot(seat, players);
+    return screenPixel(slot.left + 1, slot.top + 1) == NORMAL_RGB &&
+           screenPixel(slot.right - 1, slot.bottom - 1) == NORMAL_RGB;
+}
+
+bool slotBare(int seat, int players)
+{
+    const Region slot = playersSlot(seat, players);
+    return screenPixel(slot.left + 1, slot.top + 1) ==
+               fixture::backgroundPixel(slot.left + 1, slot.top + 1) &&
+           screenPixel(slot.right - 1, slot.bottom - 1) ==
+               fixture::backgroundPixel(slot.right - 1, slot.bottom - 1);
+}
+
+std::int64_t pinnedWallMs = 0;
+std::vector<std::uint32_t> askedWaits;
+
+class Players : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        // A tenth of a second into the pinned calendar second: the clock's next second is
+        // 910 ms off, further than the computer's next card.
+        pinnedWallMs = static_cast<std::int64_t>(pinnedNow) * 1000 + 100;
+        setWallClockSource([] { return pinnedWallMs; });
+        askedWaits.clear();
+        setInputWait([](std::uint32_t ms) { askedWaits.push_back(ms); });
+    }
+};
+
+bool recordsWritten()
+{
+    struct stat info {};
+    return stat((recordsStateHome() + "/pairvane/records").c_str(), &info) == 0;
+}
+
+} // namespace
+
+TEST_F(Players, TheLabelStepsThroughEveryChoiceAndBack)
+{
+    runScript({
+        motionEvent(10, 10), // the first event brings the full redraw
+        action([] { EXPECT_TRUE(playersLabelShows("1 player", NORMAL)); }),
+        pressPlayersLabel(),
+        action([] {
+            EXPECT_EQ(game.playersChoice, 1);
+            EXPECT_TRUE(playersLabelShows("2 players", NORMAL));
+        }),
+        keyEvent(SDLK_n),
+        keyEvent(SDLK_n),
+        action([] { EXPECT_TRUE(playersLabelShows("4 players", NORMAL)); }),
+        keyEvent(SDLK_n),
+        // The longest text before, a short one now: no trace of "4 players" is left.
+        action([] { EXPECT_TRUE(playersLabelShows("vs easy", NORMAL)); }),
+        keyEvent(SDLK_n),
+        keyEvent(SDLK_n),
+        action([] { EXPECT_TRUE(playersLabelShows("vs hard", NORMAL)); }),
+        keyEvent(SDLK_n),
+        action([] { EXPECT_TRUE(playersLabelShows("1 player", NORMAL)); }),
+        shiftKey(SDLK_n),
+        action([] { EXPECT_TRUE(playersLabelShows("vs hard", NORMAL)); }),
+        shiftKey(SDLK_n),
+        action([] { EXPECT_EQ(game.playersChoice, 5); }),
+        // The pointer on the label lights it as any other, and a press there keeps the light.
+        motionEvent(700, 555),
+        action([] { EXPECT_TRUE(playersLabelShows("vs medium", HOVER)); }),
+        pressPlayersLabel(),
+        action([] { EXPECT_TRUE(playersLabelShows("vs hard", HOVER)); }),
+        motionEvent(10, 10),
+        action([] { EXPECT_TRUE(playersLabelShows("vs hard", NORMAL)); }),
+        // The big logo hides the label; n rests under it as the size keys do.
+        keyEvent(SDLK_l),
+        action([] { ASSERT_EQ(logoShown, 1); }),
+        keyEvent(SDLK_n),
+        action([] { EXPECT_EQ(game.playersChoice, 6); }),
+    });
+}
+
+TEST_F(Players, EveryChoiceFitsItsPressAreaInTheGamesFont)
+{
+    // The fixture's font is not the game's: measure with the one that ships.
+    TTF_Font* font = TTF_OpenFont(PAIRVANE_DATA_DIR "/fonts/bluestone.ttf", 32);
+    ASSERT_NE(font, nullptr);
+    const Region& press = mainEntry(MainControl::Players).press;
+    for (const PlayersChoice& choice : playersChoices) {
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeText(font, choice.label, &w, &h), 0);
+        EXPECT_LE(620 + w, press.right + 1) << choice.label << " is " << w << " pixels wide";
+    }
+    TTF_CloseFont(font);
+}
+
+TEST_F(Players, DuringAGameTheChoiceHoldsAndOnePlayerShowsNoBox)
+{
+    runScript({
+        pressStartStop(),
+        action([] { ASSERT_EQ(game.running, 1); }),
+        keyEvent(SDLK_n),
+        pressPlayersLabel(),
+        action([] {
+            EXPECT_EQ(game.playersChoice, 0) << "n and the label rest during a game";
+            EXPECT_FALSE(severalPlayers(turns));
+            // Alone, the clock box left of the digits is the bare background, as it always was.
+            EXPECT_TRUE(screenShowsBackground(315, 505, 85, 91));
+            EXPECT_TRUE(screenShowsBackground(620, 540, 180, 40)) << "no label during a game";
+        }),
+    });
+}
+
+TEST_F(Players, TheTurnMarkMovesAsTheMissEndsAndTheEndPanelNamesTheWinner)
+{
+    game.playersChoice = 1; // two players
+    setBoardSize(2);
+    const auto pairs = foreseePairs(2);
+    const Cell a = pairs[0].first, b = pairs[1].first;
+    bool markedDuringPause = false;
+    runScript({
+        pressStartStop(),
+        motionEvent(10, 10),
+        action([&] {
+            ASSERT_TRUE(severalPlayers(turns));
+            EXPECT_TRUE(slotFramed(0, 2));
+            EXPECT_TRUE(slotBare(1, 2));
+            onWait = [&markedDuringPause](unsigned ms) {
+                if (ms == expected::MISS_PAUSE_MS)
+                    markedDuringPause = slotFramed(0, 2) && turns.current == 0;
+            };
+        }),
+        pressCell(a),
+        pressCell(b),
+        action([&] {
+            // The first player's mark stood through the pause; as the cards turned back it
+            // moved, before any other event came.
+            EXPECT_TRUE(markedDuringPause);
+            EXPECT_EQ(turns.current, 1);
+            EXPECT_TRUE(slotBare(0, 2));
+            EXPECT_TRUE(slotFramed(1, 2));
+            onWait = nullptr;
+        }),
+        pressCell(pairs[0].first),
+        pressCell(pairs[0].second),
+        ScriptStep::idle(expected::FADE_STEPS),
+        action([] {
+            EXPECT_EQ(turns.current, 1) << "a hit goes again";
+            EXPECT_EQ(turns.pairs[1], 1);
+        }),
+        pressCell(pairs[1].first),
+        pressCell(pairs[1].second),
+        ScriptStep::idle(expected::FADE_STEPS),
+        motionEvent(10, 10),
+        action([] {
+            EXPECT_EQ(game.running, 0);
+            EXPECT_TRUE(showsOnlyPanelLines(SDL_Rect{300, 0, 500, 420}, {{"Player 2 wins!", 50},
+                                                                         {"You completed in", 110},
+                                                                         {"0 seconds", 150},
+                                                                         {"and in", 190},
+                                                                         {"3 trys", 230},
+                                                                         {"Total pairs: 2", 290},
+                                                                         {"P1: 0  P2: 2", 350}}));
+            EXPECT_FALSE(recordsWritten()) << "a game of several players keeps no record";
+        }),
+    });
+}
+
+TEST_F(Players, AGameAloneStillKeepsItsRecord)
+{
+    setBoardSize(2);
+    const auto pairs = foreseePairs(2);
+    std::vector<ScriptStep> steps{pressStartStop()};
+    for (const auto& [first, second] : pairs) {
+        steps.push_back(pressCell(first));
+        steps.push_back(pressCell(second));
+        steps.push_back(ScriptStep::idle(expected::FADE_STEPS));
+    }
+    steps.push_back(motionEvent(10, 10));
+    steps.push_back(action([] {
+        EXPECT_TRUE(recordsWritten());
+        EXPECT_EQ(congratsBestLine, "New best!");
+    }));
+    runScript(std::move(steps));
+}
+
+TEST_F(Players, TheHardestComputerPlaysItsTurnWithNoInput)
+{
+    game.playersChoice = 6; // vs hard
+    setBoardSize(2);
+    const auto pairs = foreseePairs(2);
+    const Cell a = pairs[0].first, b = pairs[1].first;
+    auto upCards = [] {
+        int up = 0;
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                up += board[x][y].faceUp && !board[x][y].removed;
+        return up;
+    };
+    runScript({
+        pressStartStop(),
+        pressCell(a),
+        pressCell(b),
+        action([] { ASSERT_TRUE(computerHasTurn(turns)); }),
+        // Its turn has begun; the loop sleeps no longer than until its first card.
+        ScriptStep::idle(1),
+        action([&] {
+            ASSERT_FALSE(askedWaits.empty());
+            EXPECT_EQ(askedWaits.back(), 600u);
+            EXPECT_EQ(upCards(), 0);
+        }),
+        // The board is the computer's: a press on a card turns nothing.
+        pressCell(a),
+        action([&] { EXPECT_EQ(upCards(), 0); }),
+        // A pause stops it, however long.
+        keyEvent(SDLK_p),
+        ScriptStep::idle(1),
+        action([] {
+            ASSERT_EQ(game.paused, 1);
+            pinnedWallMs += 5000;
+        }),
+        ScriptStep::idle(3),
+        action([&] { EXPECT_EQ(upCards(), 0); }),
+        keyEvent(SDLK_p),
+        ScriptStep::idle(1),
+        action([&] {
+            EXPECT_EQ(upCards(), 0) << "going on times its move afresh";
+            pinnedWallMs += 599;
+        }),
+        ScriptStep::idle(1),
+        action([&] {
+            EXPECT_EQ(upCards(), 0);
+            pinnedWallMs += 1;
+        }),
+        ScriptStep::idle(1),
+        action([&] { EXPECT_EQ(upCards(), 1) << "its first card, 0.6 s into its turn"; }),
+        // Each card after a pass that times it: the second is the partner it saw, a hit, and
+        // it goes again, to the end.
+        ScriptStep::idle(1),
+        action([&] {
+            EXPECT_EQ(upCards(), 1);
+            pinnedWallMs += 600;
+        }),
+        ScriptStep::idle(1),
+        ScriptStep::idle(expected::FADE_STEPS),
+        action([] {
+            EXPECT_EQ(turns.pairs[COMPUTER_SEAT], 1);
+            EXPECT_TRUE(computerHasTurn(turns));
+        }),
+        ScriptStep::idle(1),
+        action([] { pinnedWallMs += 600; }),
+        ScriptStep::idle(1),
+        ScriptStep::idle(1),
+        action([] { pinnedWallMs += 600; }),
+        ScriptStep::idle(1),
+        ScriptStep::idle(expected::FADE_STEPS),
+        motionEvent(10, 10),
+        action([] {
+            EXPECT_EQ(game.running, 0);
+            EXPECT_EQ(turns.pairs[COMPUTER_SEAT], 2);
+            EXPECT_TRUE(showsOnlyPanelLines(SDL_Rect{300, 0, 500, 420}, {{"The computer wins!", 50},
+                                                                         {"You completed in", 110},
+                                                                         {"0 seconds", 150},
+                                                                         {"and in", 190},
+                                                                         {"3 trys", 230},
+                                                                         {"Total pairs: 2", 290},
+                                                                         {"You: 0  Computer: 2", 350}}));
+        }),
+    });
+}
+
+TEST_F(Players, AfterTheHelpScreenTheComputersCardComesInSight)
+{
+    game.playersChoice = 4; // vs easy
+    setBoardSize(2);
+    const auto pairs = foreseePairs(2);
+    auto anyUp = [] {
+        return board[0][0].faceUp + board[0][1].faceUp + board[1][0].faceUp + board[1][1].faceUp;
+    };
+    runScript({
+        pressStartStop(),
+        pressCell(pairs[0].first),
+        pressCell(pairs[1].first),
+        ScriptStep::idle(1), // the computer's move is timed
+        keyEvent(SDLK_h),
+        action([] { pinnedWallMs += 5000; }),
+        keyEvent(SDLK_ESCAPE),
+        ScriptStep::idle(1),
+        action([&] {
+            EXPECT_EQ(anyUp(), 0) << "a move held back by the screen is timed afresh, not made at once";
+            pinnedWallMs += 600;
+        }),
+        ScriptStep::idle(1),
+        action([&] { EXPECT_EQ(anyUp(), 1); }),
+    });
+}
+
+TEST_F(Players, ASinglePlayerGameSleepsToTheClocksSecondOnly)
+{
+    runScript({pressStartStop(), ScriptStep::idle(1), action([] {
+                   ASSERT_FALSE(askedWaits.empty());
+                   EXPECT_EQ(askedWaits.back(), 910u);
+               })});
+}
