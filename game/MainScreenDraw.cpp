@@ -45,7 +45,7 @@ namespace {
 void drawMainLabel(const MainScreenEntry& entry)
 {
     drawLabel(shownLabelText(entry, game), colourOf(labelColour(entry, game, boardSize)), entry.x, entry.y,
-              fontOf(entry.font), labelRoom(entry));
+              fontOf(entry.font), shownLabelRoom(entry, game));
 }
 
 void drawBoard()

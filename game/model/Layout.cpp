@@ -88,6 +88,17 @@ int labelRoom(const MainScreenEntry& entry)
     return std::max(entry.press.right, entry.hoverRegion.right) - entry.x + 1;
 }
 
+int shownLabelRoom(const MainScreenEntry& entry, const GameState& state)
+{
+    // English keeps its pixels: "vs medium" reaches a little past the press area, as it
+    // always has; only a translation is drawn smaller to fit.
+    const char* shown = shownLabelText(entry, state);
+    const char* english = entry.control == MainControl::Players
+                              ? playersChoices[stepPlayersChoice(state.playersChoice, 0)].label
+                              : (state.running ? entry.runningText : entry.idleText);
+    return shown == english ? 0 : labelRoom(entry);
+}
+
 int labelRoom(const ModalLabel& label) { return label.area.right - label.x + 1; }
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running)
@@ -342,16 +353,54 @@ const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT] = {
     {HelpPart::KeyLine, N_("s - Start a new game")},
     {HelpPart::KeyLine, N_("q - Quit")},
     {HelpPart::KeyLine, N_("v - Toggle volume settings")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("More keys:")},
+    {HelpPart::Item,    N_("p, Pause - Pause the game or go on (a click on it goes on too)")},
+    {HelpPart::Item,    N_("1, 2, 3 - Small, Medium, Large")},
+    {HelpPart::Item,    N_("l - Show or hide the big logo")},
+    {HelpPart::Item,    N_("Arrow keys - Move the frame over the cards during a game")},
+    {HelpPart::Item,    N_("Space, Return - Turn the card in the frame")},
+    {HelpPart::Item,    N_("n, Shift+n - Next, previous choice of players (no game running)")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Pausing:")},
+    {HelpPart::Text,    N_("The clock goes on counting while Help or Select is open during a game. To stop it, press p: the board hides and the clock waits until you press p again. Hiding the window pauses too.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Players:")},
+    {HelpPart::Text,    N_("The label at the bottom right chooses: alone, two to four players taking turns, or against the computer (easy, medium, hard). A hit plays again; a miss passes the turn. Most pairs wins.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("On the Select screen:")},
+    {HelpPart::Item,    N_("1, 2, 3 - A set of the page")},
+    {HelpPart::Item,    N_("Up, Down - The set above, below")},
+    {HelpPart::Item,    N_("Left, Right, Page Up, Page Down - The page before, after")},
+    {HelpPart::Item,    N_("Return, Escape - Close")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("On the Help screen:")},
+    {HelpPart::Item,    N_("Right, Page Down, Space - Next")},
+    {HelpPart::Item,    N_("Left, Page Up - Prev")},
+    {HelpPart::Item,    N_("Escape, Return - Close")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Item,    N_("f and q work on every screen.")},
+    {HelpPart::Item,    N_("A key held down acts once.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Your own pictures:")},
+    {HelpPart::Item,    N_("1. Make a folder for the set in ~/.local/share/pairvane/sets/")},
+    {HelpPart::Item,    N_("2. Put 18 pictures or more in it (pairs and words: man pairvane)")},
+    {HelpPart::Item,    N_("3. Press Select, then Next: your sets are on the later pages.")},
+    {HelpPart::Item,    N_("pairvane --list-sets says what the game finds there.")},
+    {HelpPart::Gap,     nullptr},
+    {HelpPart::Heading, N_("Records:")},
+    {HelpPart::Text,    N_("The best seconds and tries of every board and set are kept in ~/.local/state/pairvane/records and pairvane --records shows them.")},
 };
 // clang-format on
 
 namespace {
 
 // Greedy wrapping at spaces; a word wider than the room alone gets a line of its own.
-void wrapParagraph(const std::string& text, const std::function<int(const std::string&)>& width, int room,
+void wrapParagraph(const std::string& text, const std::string& indent,
+                   const std::function<int(const std::string&)>& width, int room,
                    std::vector<std::string>& lines)
 {
-    std::string line = "  "; // a paragraph's first line is indented, as in English
+    std::string line = indent;
     bool lineHasWord = false;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -390,7 +439,9 @@ std::vector<std::string> helpLines(const std::function<int(const std::string&)>&
     for (const HelpParagraph& paragraph : helpParagraphs) {
         switch (paragraph.part) {
         case HelpPart::Gap: lines.emplace_back(" "); break;
-        case HelpPart::Text: wrapParagraph(_(paragraph.text), width, room, lines); break;
+        // A paragraph's first line is indented, as in English.
+        case HelpPart::Text: wrapParagraph(_(paragraph.text), "  ", width, room, lines); break;
+        case HelpPart::Item: wrapParagraph(_(paragraph.text), "", width, room, lines); break;
         default: lines.emplace_back(_(paragraph.text)); break;
         }
     }

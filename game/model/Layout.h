@@ -58,6 +58,8 @@ TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int
 // How wide a label may be drawn: from its x to the right end of its press or hover region,
 // whichever reaches further. A translation wider than that is drawn at a smaller size.
 int labelRoom(const MainScreenEntry& entry);
+// The room the label is drawn in now: its room when its text is translated, else 0 (any width).
+int shownLabelRoom(const MainScreenEntry& entry, const GameState& state);
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running);
 const MainScreenEntry* findHoveredControl(int x, int y, bool running);
@@ -155,13 +157,14 @@ constexpr int HELP_TEXT_ROOM = 757 - HELP_TEXT_X + 1; // to the panel's right ed
 extern const char* const helpText[HELP_LINE_COUNT];
 
 // The help text by paragraph, for a language that wraps it anew. English keeps the lines
-// above as they have always been broken.
-enum class HelpPart { Heading, Text, KeyLine, Gap };
+// above as they have always been broken. A Text paragraph's first line is indented; an Item
+// (a key and what it does, a step) is wrapped from the margin.
+enum class HelpPart { Heading, Text, Item, KeyLine, Gap };
 struct HelpParagraph {
     HelpPart part;
     const char* text; // marked for translation; nullptr for a gap
 };
-constexpr int HELP_PARAGRAPH_COUNT = 19;
+constexpr int HELP_PARAGRAPH_COUNT = 56;
 extern const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT];
 // The help's lines in the player's language: the English lines when no paragraph has a
 // translation, else every paragraph wrapped to `room` by `width` (a text's drawn width).

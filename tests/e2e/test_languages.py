@@ -28,7 +28,10 @@ MAIN_LABELS = (
     ("Small", 100, 160, 32, 115),
     ("Medium", 110, 230, 32, 160),
     ("Large", 95, 300, 32, 115),
+    ("1 player", 620, 540, 32, 176),
 )
+# The players label starts where Select's place ends: nothing may reach past that either.
+PLAYERS_LABEL_X = 620
 FLOOR_POINTS = 14
 POINTS_STEP = 2
 PANEL_ROOM = 444
@@ -78,8 +81,10 @@ class LanguagesTest(GameTestCase):
                     height = points * 5 // 4
                     seen = test_play.ink(shot, game.background, (x, y, x + room, y + height))
                     shows(self, seen, text, points, room, msgid)
-                    beyond = test_play.ink(shot, game.background,
-                                           (x + room, y, x + room + 30, y + height))
+                    right = x + room + 30
+                    if y == 540 and x < PLAYERS_LABEL_X:
+                        right = min(right, PLAYERS_LABEL_X)
+                    beyond = test_play.ink(shot, game.background, (x + room, y, right, y + height))
                     self.assertIsNone(beyond.getbbox(), f"{text!r} reaches past its place")
                 game.key("q")
                 self.assertEndsWithStatus1(game)
@@ -140,7 +145,7 @@ class LanguagesTest(GameTestCase):
                       "the first line")
                 # One line on a press, until the last page stays put.
                 shot = first
-                for _ in range(60):
+                for _ in range(250):
                     game.key("Right")
                     time.sleep(0.2)
                     following = game.wait_dimmed()

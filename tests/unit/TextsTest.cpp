@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -90,8 +91,11 @@ TEST_F(TextsTest, EnglishHelpKeepsItsLinesAndATranslationIsWrappedToTheRoom)
     EXPECT_EQ(lines[2], "Karte und merke dir,");
     EXPECT_EQ(lines[3], "was du siehst.");
     EXPECT_EQ(lines[4], " ");
-    // The untranslated paragraphs are wrapped too, and the last page is a full one.
-    EXPECT_EQ(lines.back(), "v - Toggle volume settings");
+    // The untranslated paragraphs are wrapped too: a key's item from the margin, a text
+    // paragraph indented, and the last page is a full one.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "p, Pause - Pause the"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  The clock goes on"), lines.end());
+    EXPECT_EQ(lines.back(), "them.");
     EXPECT_EQ(helpMaxFirstLine(static_cast<int>(lines.size())),
               static_cast<int>(lines.size()) - HELP_VISIBLE_LINES);
     EXPECT_EQ(helpMaxFirstLine(5), 0);
