@@ -36,6 +36,8 @@ FLOOR_POINTS = 14
 POINTS_STEP = 2
 PANEL_ROOM = 444
 HELP_RIGHT = 757
+RECORDS_PARAGRAPH = ("The best seconds and tries of every board and set are kept in "
+                     "~/.local/state/pairvane/records and pairvane --records shows them.")
 
 
 def font_file(text):
@@ -162,8 +164,12 @@ class LanguagesTest(GameTestCase):
                         self.assertLessEqual(box[0] + seen.getbbox()[2], HELP_RIGHT + 1,
                                              f"line {k} of the last page reaches past the panel")
                 last = test_play.ink(shot, game.background, modal.line_box(modal.HELP_LINES - 1))
-                shows(self, last, t.gettext("v - Toggle volume settings"), 20, HELP_RIGHT - 321,
-                      "the last line")
+                # The help ends with the records paragraph: its last line is the end of it,
+                # wrapped wherever the language's words fall.
+                words = t.gettext(RECORDS_PARAGRAPH).split()
+                best = min(test_play.mismatch(last, " ".join(words[i:]), font(" ".join(words[i:]), 20))
+                           for i in range(1, len(words)))
+                self.assertLess(best, 0.08, "the last line: the end of the records paragraph")
                 game.key("q")
                 self.assertEndsWithStatus1(game)
 
