@@ -19,6 +19,10 @@ set(PAIRVANE_INSTALL_ICONSDIR "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor"
 set(PAIRVANE_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
 set(PAIRVANE_DIST_BINARY_DIR "${PROJECT_BINARY_DIR}/dist")
 file(MAKE_DIRECTORY "${PAIRVANE_DIST_BINARY_DIR}")
+# The menu entry and the AppStream metadata with their translations merged in from the
+# catalogs (cmake/Translations.cmake makes them).
+set(PAIRVANE_DESKTOP_TEMPLATE "${PAIRVANE_DIST_BINARY_DIR}/pairvane.desktop.in")
+set(PAIRVANE_METAINFO "${PAIRVANE_DIST_BINARY_DIR}/io.github.pairvane.Pairvane.metainfo.xml")
 
 # The launcher and the desktop entry name absolute paths, and those depend on the prefix of
 # the install itself (`cmake --install --prefix` may differ from the configured one), so
@@ -42,6 +46,7 @@ pairvane_full_path(PAIRVANE_DATA_PATH "@PAIRVANE_INSTALL_GAMEDATADIR@")
 pairvane_full_path(PAIRVANE_BINARY_PATH "@PAIRVANE_INSTALL_GAMELIBDIR@/pairvane")
 pairvane_full_path(PAIRVANE_GAMES_PATH "@PAIRVANE_INSTALL_GAMESDIR@")
 pairvane_full_path(PAIRVANE_APPLICATIONS_PATH "@CMAKE_INSTALL_DATAROOTDIR@/applications")
+pairvane_full_path(PAIRVANE_LOCALE_PATH "@CMAKE_INSTALL_LOCALEDIR@")
 set(PAIRVANE_LAUNCHER_PATH "${PAIRVANE_GAMES_PATH}/pairvane")
 # The menu entry's Exec is a command line, not a path: a percent sign is doubled, as a lone
 # one starts a field code, and a launcher path with a space, a parenthesis or another of the
@@ -57,7 +62,7 @@ endif()
 string(MD5 scratch "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(scratch "@PAIRVANE_DIST_BINARY_DIR@/install-${scratch}")
 configure_file("@PAIRVANE_DIST_DIR@/pairvane.sh.in" "${scratch}/pairvane" @ONLY)
-configure_file("@PAIRVANE_DIST_DIR@/pairvane.desktop.in" "${scratch}/pairvane.desktop" @ONLY)
+configure_file("@PAIRVANE_DESKTOP_TEMPLATE@" "${scratch}/pairvane.desktop" @ONLY)
 file(INSTALL DESTINATION "${PAIRVANE_GAMES_PATH}" TYPE PROGRAM FILES "${scratch}/pairvane")
 file(INSTALL DESTINATION "${PAIRVANE_APPLICATIONS_PATH}" TYPE FILE
      FILES "${scratch}/pairvane.desktop")
@@ -90,7 +95,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/pics" "${PROJECT_SOURCE_DIR}/data/
                   "${PROJECT_SOURCE_DIR}/data/sounds"
         DESTINATION "${PAIRVANE_INSTALL_GAMEDATADIR}")
 
-install(FILES "${PAIRVANE_DIST_DIR}/io.github.pairvane.Pairvane.metainfo.xml"
+install(FILES "${PAIRVANE_METAINFO}"
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
 foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES "${PAIRVANE_DIST_DIR}/icons/${size}x${size}/pairvane.png"

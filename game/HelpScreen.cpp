@@ -7,20 +7,34 @@
 #include "game/KeyboardKeys.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
+#include "game/TextFonts.h"
+#include "game/model/Texts.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
 void drawHelpButton(const ModalLabel& label)
 {
-    drawLabel(label.text, game.*label.hover ? hoverColour : normalColour, label.x, label.y, mediumFont);
+    drawLabel(_(label.text), game.*label.hover ? hoverColour : normalColour, label.x, label.y, mediumFont,
+              labelRoom(label));
 }
 
-void drawHelpPage(int firstLine)
+// The help text in the player's language, broken into lines as wide as the panel allows.
+std::vector<std::string> shownHelpLines()
+{
+    return helpLines(
+        [](const std::string& line) { return textWidth(fitText(line, smallFont, 0).font, line); },
+        HELP_TEXT_ROOM);
+}
+
+void drawHelpPage(const std::vector<std::string>& lines, int firstLine)
 {
     restorePanel();
-    for (int k = 0; k < HELP_VISIBLE_LINES; ++k)
-        drawLabel(helpText[firstLine + k], selectedColour, HELP_TEXT_X, HELP_TEXT_Y + HELP_LINE_PITCH * k,
-                  smallFont);
+    for (int k = 0; k < HELP_VISIBLE_LINES && firstLine + k < static_cast<int>(lines.size()); ++k)
+        drawLabel(lines[static_cast<std::size_t>(firstLine + k)].c_str(), selectedColour, HELP_TEXT_X,
+                  HELP_TEXT_Y + HELP_LINE_PITCH * k, smallFont, HELP_TEXT_ROOM);
     for (const auto& label : helpButtons)
         drawHelpButton(label);
     updateWholeScreen();
@@ -51,11 +65,13 @@ void handleHelpMotion(int x, int y)
 void runHelpScreen()
 {
     dimScreen();
+    const std::vector<std::string> lines = shownHelpLines();
+    const int maxFirstLine = helpMaxFirstLine(static_cast<int>(lines.size()));
     int firstLine = 0;
     bool redrawNeeded = true;
     for (;;) {
         if (redrawNeeded) {
-            drawHelpPage(firstLine);
+            drawHelpPage(lines, firstLine);
             redrawNeeded = false;
         }
         // A key that stands for a button arrives as a press on it.
@@ -69,12 +85,12 @@ void runHelpScreen()
             if (label == &helpButtons[static_cast<int>(HelpButton::Prev)]) {
                 if (firstLine > 0) {
                     --firstLine;
-                    drawHelpPage(firstLine);
+                    drawHelpPage(lines, firstLine);
                 }
             } else if (label == &helpButtons[static_cast<int>(HelpButton::Next)]) {
-                if (firstLine < HELP_MAX_FIRST_LINE)
+                if (firstLine < maxFirstLine)
                     ++firstLine;
-                drawHelpPage(firstLine);
+                drawHelpPage(lines, firstLine);
             } else if (label == &helpButtons[static_cast<int>(HelpButton::Close)]) {
                 game.hoverClose = 0;
                 drawMainScreen();

@@ -9,8 +9,11 @@
 #include "game/ModalScreens.h"
 #include "game/OwnPictureSets.h"
 #include "game/SelectionNotes.h"
+#include "game/TextFonts.h"
 #include "game/model/SelectionPages.h"
+#include "game/model/Texts.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -47,23 +50,29 @@ void drawSelectionScreen(const SelectionState& state)
                 reportError("A blit failed.");
         }
         if (state.page > 0)
-            drawNote(pictureSetName(set), normalColour, SELECTED_MARKER_X,
-                     sampleRows[row].markerY + NAME_BELOW_MARKER);
-        if (set == state.failedSet)
-            drawNote("Only " + std::to_string(state.failedPairs) + " pairs", selectedColour,
-                     SELECTED_MARKER_X, sampleRows[row].markerY);
+            drawNote(shownPictureSetName(pictureSetName(set)), normalColour, SELECTED_MARKER_X,
+                     sampleRows[row].markerY + NAME_BELOW_MARKER, false);
+        if (set == state.failedSet) {
+            char note[128];
+            // English has always said "pairs", even for one.
+            std::snprintf(note, sizeof note,
+                          P_("Only %d pairs", "Only %d pairs", static_cast<unsigned long>(state.failedPairs)),
+                          state.failedPairs);
+            drawNote(note, selectedColour, SELECTED_MARKER_X, sampleRows[row].markerY, true);
+        }
     }
-    drawLabel(iconSetClose.text, game.hoverClose ? hoverColour : normalColour, iconSetClose.x, iconSetClose.y,
-              mediumFont);
+    drawLabel(_(iconSetClose.text), game.hoverClose ? hoverColour : normalColour, iconSetClose.x,
+              iconSetClose.y, mediumFont, labelRoom(iconSetClose));
     if (prevShown(state))
-        drawLabel(prevLabel.text, state.hoverPrev ? hoverColour : normalColour, prevLabel.x, prevLabel.y,
-                  mediumFont);
+        drawLabel(_(prevLabel.text), state.hoverPrev ? hoverColour : normalColour, prevLabel.x, prevLabel.y,
+                  mediumFont, labelRoom(prevLabel));
     if (nextShown(state))
-        drawLabel(nextLabel.text, state.hoverNext ? hoverColour : normalColour, nextLabel.x, nextLabel.y,
-                  mediumFont);
+        drawLabel(_(nextLabel.text), state.hoverNext ? hoverColour : normalColour, nextLabel.x, nextLabel.y,
+                  mediumFont, labelRoom(nextLabel));
 
     // The panel copy above already wiped the old marker, so it is drawn without a restore.
-    SDL_Surface* marker = TTF_RenderText_Blended(smallFont, "Selected", selectedColour);
+    SDL_Surface* marker =
+        renderFittedText(_("Selected"), smallFont, NOTE_RIGHT_END - SELECTED_MARKER_X, selectedColour);
     if (!marker) {
         reportError("A render failed.");
     } else {

@@ -11,7 +11,9 @@ extern SDL_Rect panelLineRect;
 // The congratulations panel's seventh line, set when a game is completed; empty for none.
 extern std::string congratsBestLine;
 
-void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font);
+// UTF-8 text in the font that has its letters; a text wider than `room` (0: any width) is
+// drawn smaller, centred on the line it would have filled.
+void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font, int room = 0);
 void drawMainScreen();
 // Takes at most one event and acts on it, after a pending full redraw; returns at once, with
 // false, when the queue is empty, and its callers sleep on that answer, not on a later poll.

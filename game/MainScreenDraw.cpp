@@ -7,19 +7,24 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/TextFonts.h"
+#include "game/model/Texts.h"
 #include "game/model/Turns.h"
 
 SDL_Rect labelRect{};
 SDL_Rect panelLineRect{};
 std::string congratsBestLine;
 
-void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font)
+void drawLabel(const char* text, SDL_Color colour, int x, int y, TTF_Font* font, int room)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    const FittedFont fitted = fitText(text, font, room);
+    SDL_Surface* rendered = fitted.font ? TTF_RenderUTF8_Blended(fitted.font, text, colour) : nullptr;
     if (!rendered) {
         reportError("A render failed.");
         return;
     }
+    if (fitted.font != font && font)
+        y += (TTF_FontHeight(font) - TTF_FontHeight(fitted.font)) / 2;
     labelRect = SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(rendered->w),
                          static_cast<Uint16>(rendered->h > 6 ? rendered->h - 6 : 0)};
     // The box is restored short of its bottom six rows; the text's descenders keep whatever
@@ -40,7 +45,7 @@ namespace {
 void drawMainLabel(const MainScreenEntry& entry)
 {
     drawLabel(shownLabelText(entry, game), colourOf(labelColour(entry, game, boardSize)), entry.x, entry.y,
-              fontOf(entry.font));
+              fontOf(entry.font), shownLabelRoom(entry, game));
 }
 
 void drawBoard()
@@ -57,7 +62,7 @@ void drawBoard()
 // cannot be rendered is left out; the others still make sense without it.
 void drawPanelLine(const char* text, int y)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, selectedColour);
+    SDL_Surface* rendered = renderFittedText(text, mediumFont, PANEL_BAND_WIDTH, selectedColour);
     if (!rendered) {
         reportError("A render failed.");
         return;
@@ -84,7 +89,7 @@ void drawCongratulations()
 void drawPausePanel()
 {
     for (const PanelLine& line : pauseLines)
-        drawPanelLine(line.text, line.y);
+        drawPanelLine(_(line.text), line.y);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ namespace {
 
 void drawEntryLabel(const MainScreenEntry& entry, TextColour colour)
 {
-    drawLabel(shownLabelText(entry, game), colourOf(colour), entry.x, entry.y, fontOf(entry.font));
+    drawLabel(shownLabelText(entry, game), colourOf(colour), entry.x, entry.y, fontOf(entry.font),
+              shownLabelRoom(entry, game));
 }
 
 // The players label and n step through the choices; only between games, as a game keeps the

@@ -5,6 +5,7 @@
 #include "game/CardPictures.h"
 #include "game/PictureSetStore.h"
 #include "game/model/Layout.h"
+#include "game/model/Texts.h"
 
 #include <cstring>
 
@@ -12,7 +13,8 @@ std::vector<PictureSet> pictureSets;
 
 namespace {
 
-const char* const BUILT_IN_NAMES[ICON_SET_COUNT] = {"animals", "food", "things"};
+// The names records are kept under; the player reads them translated.
+const char* const BUILT_IN_NAMES[ICON_SET_COUNT] = {N_("animals"), N_("food"), N_("things")};
 
 bool isBuiltIn(int set) { return set >= 0 && set < ICON_SET_COUNT; }
 
@@ -78,6 +80,14 @@ const char* pictureSetName(int set)
 }
 
 const char* chosenSetName() { return pictureSetName(iconSet); }
+
+std::string shownPictureSetName(const std::string& name)
+{
+    for (const char* builtIn : BUILT_IN_NAMES)
+        if (name == builtIn)
+            return _(builtIn);
+    return name;
+}
 
 int setFaceCount(int set)
 {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 
 // Looks for the player's picture sets where the environment says, reporting each bad input
 // in one line, and makes them the sets after the built-in ones. Nothing is decoded.
@@ -23,6 +24,8 @@ int pictureSetCount(); // built-in and own
 // folder name. What a record of best times keys a set by.
 const char* chosenSetName();
 const char* pictureSetName(int set);
+// A picture set's name (a records key) as the player reads it: a built-in set's translated.
+std::string shownPictureSetName(const std::string& name);
 // The pairs a deal draws from.
 int setFaceCount(int set);
 // The picture of a card: face 0 is the cover; side 0 or 1 of a pair. Null when there is none.

@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
+#include "game/TextFonts.h"
 #include "game/model/Turns.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ namespace {
 
 void drawCentred(const char* text, TTF_Font* font, SDL_Color colour, const Region& slot, int y)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+    // A translated seat name in the face that has its letters, smaller if it is wider than the slot.
+    SDL_Surface* rendered = renderFittedText(text, font, slot.right - slot.left + 1, colour);
     if (!rendered) {
         reportError("A render failed.");
         return;

@@ -149,7 +149,7 @@ int printRecords()
     const FileState file = readRecordsFile(place);
     if (!file.readable)
         return 1;
-    std::fputs(formatRecordsTable(file.parsed.records).c_str(), stdout);
+    std::fputs(formatRecordsTable(file.parsed.records, shownPictureSetName).c_str(), stdout);
     return 0;
 }
 

@@ -6,12 +6,15 @@
 #include "engine/EventSource.h"
 #include "game/CardPictures.h"
 #include "game/ModalScreens.h"
+#include "game/TextFonts.h"
 #include "game/model/Layout.h"
 #include "game/model/SelectionPages.h"
+#include "game/model/Texts.h"
+
+#include <cstdio>
 
 namespace {
 
-constexpr int NOTE_RIGHT_END = 757;
 constexpr Uint32 LOADING_DOT_MS = 250;
 constexpr Uint32 LOADING_DOTS = 3;
 
@@ -24,14 +27,15 @@ void blitText(SDL_Surface* text, int x, int y)
         reportError("A blit failed.");
 }
 
-void drawNote(std::string text, SDL_Color colour, int x, int y)
+void drawNote(std::string text, SDL_Color colour, int x, int y, bool shrinks)
 {
     const int room = NOTE_RIGHT_END - x;
+    TTF_Font* font = fitText(text, smallFont, shrinks ? room : 0).font;
     int w = 0;
     int h = 0;
     bool cut = false;
-    while (!text.empty() &&
-           TTF_SizeUTF8(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 && w > room) {
+    while (!text.empty() && TTF_SizeUTF8(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), &w, &h) == 0 &&
+           w > room) {
         // Back to the start of the last character.
         do
             text.pop_back();
@@ -41,7 +45,7 @@ void drawNote(std::string text, SDL_Color colour, int x, int y)
         cut = true;
     }
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(smallFont, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
+        TTF_RenderUTF8_Blended(font, (text + (cut ? "\xE2\x80\xA6" : "")).c_str(), colour);
     if (!rendered) {
         reportError("A render failed.");
         return;
@@ -53,9 +57,10 @@ void drawNote(std::string text, SDL_Color colour, int x, int y)
 void showLoading(LoadingNote& note, int done, int total)
 {
     answerWhileBusy();
-    const std::string text = "Loading " + std::to_string(done + 1 > total ? total : done + 1) + " of " +
-                             std::to_string(total) +
-                             std::string(SDL_GetTicks() / LOADING_DOT_MS % (LOADING_DOTS + 1), '.');
+    char loading[128];
+    // TRANSLATORS: an own picture set's pictures being read: "Loading 3 of 20".
+    std::snprintf(loading, sizeof loading, _("Loading %d of %d"), done + 1 > total ? total : done + 1, total);
+    const std::string text = loading + std::string(SDL_GetTicks() / LOADING_DOT_MS % (LOADING_DOTS + 1), '.');
     if (text == note.shown)
         return;
     note.shown = text;
@@ -66,7 +71,7 @@ void showLoading(LoadingNote& note, int done, int total)
     SDL_Rect place = area;
     if (SDL_BlitSurface(background, &area, screen, &place) < 0)
         reportError("A blit failed.");
-    drawNote(text, selectedColour, SELECTED_MARKER_X, y);
+    drawNote(text, selectedColour, SELECTED_MARKER_X, y, true);
     // Shown now: the loading does not sleep in between, where a held update would show.
     updateScreenPart(area.x, area.y, area.w, area.h);
     showPendingUpdates();

@@ -7,12 +7,31 @@
 #include "game/SetSearchNote.h"
 #include "game/model/EscapedNames.h"
 #include "game/model/Layout.h"
+#include "game/model/Texts.h"
 
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 namespace {
+
+// A translated line with its %s filled in order; names and folders may be of any length.
+std::string textWith(const char* format, std::initializer_list<std::string> values)
+{
+    std::string text;
+    auto value = values.begin();
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && c[1] == 's' && value != values.end()) {
+            text += *value++;
+            ++c;
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}
 
 void reportAll(const std::vector<std::string>& lines)
 {
@@ -42,16 +61,20 @@ int pairsThatDecode(const FoundSet& found)
 void printSet(const FoundSet& found)
 {
     if (!found.hiddenBy.empty()) {
-        printLine(found.name + ": " + found.folder + ", hidden by " + found.hiddenBy);
+        // TRANSLATORS: a set's name, its folder, and the folder of the set of that name
+        // that is used instead.
+        printLine(textWith(_("%s: %s, hidden by %s"), {found.name, found.folder, found.hiddenBy}));
         return;
     }
     reportAll(found.contents.problems);
     const int pairs =
         found.playable() ? pairsThatDecode(found) : static_cast<int>(found.contents.pairs.size());
-    const std::string notPlayable =
-        " (not playable: a set needs at least " + std::to_string(MIN_SET_PAIRS) + " pairs)";
-    printLine(found.name + ": " + std::to_string(pairs) + (pairs == 1 ? " pair, " : " pairs, ") +
-              found.folder + (pairs < MIN_SET_PAIRS ? notPlayable : ""));
+    // TRANSLATORS: a set's name, its pairs and its folder.
+    std::string text = textWith(P_("%s: %s pair, %s", "%s: %s pairs, %s", static_cast<unsigned long>(pairs)),
+                                {found.name, std::to_string(pairs), found.folder});
+    if (pairs < MIN_SET_PAIRS)
+        text += _(" (not playable: a set needs at least 18 pairs)");
+    printLine(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "game/SetSearchNote.h"
 
 #include "game/model/SetFolders.h"
+#include "game/model/Texts.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -46,7 +47,7 @@ std::string noteOn(const std::string& folder)
 
 void printSetSearchFolders(const std::vector<std::string>& folders)
 {
-    std::puts("No own picture sets found in:");
+    std::puts(_("No own picture sets found in:"));
     for (const std::string& folder : folders)
         std::printf("  %s%s\n", folder.c_str(), noteOn(folder).c_str());
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 
 #include "game/CardPictures.h"
 #include "game/PictureSetStore.h"
+#include "game/TextFonts.h"
 #include "game/model/Layout.h"
 #include "game/model/WordLines.h"
 
@@ -17,16 +18,6 @@ constexpr int WORD_LARGEST_POINTS = 20;
 constexpr int WORD_SMALLEST_POINTS = 9;
 constexpr int WORD_MAX_LINES = 3;
 constexpr int WORD_AREA_SIDE = 62; // inside the card's edge, with a little margin
-const char* const WORD_FONT = "fonts/bluestone.ttf";
-
-TTF_Font* wordFonts[WORD_LARGEST_POINTS + 1] = {};
-
-TTF_Font* wordFont(int points)
-{
-    if (!wordFonts[points])
-        wordFonts[points] = TTF_OpenFont(WORD_FONT, points);
-    return wordFonts[points];
-}
 
 // The lines of `text` at `points`, or none when they do not fit the card.
 std::vector<std::string> linesAt(TTF_Font* font, const std::string& text)
@@ -66,7 +57,8 @@ SDL_Surface* drawLines(TTF_Font* font, const std::vector<std::string>& lines)
 SDL_Surface* makeWordCard(const std::string& text, std::string* problem)
 {
     for (int points = WORD_LARGEST_POINTS; points >= WORD_SMALLEST_POINTS; --points) {
-        TTF_Font* font = wordFont(points);
+        // Quicksand, or Comfortaa for the letters Quicksand lacks (Cyrillic, Greek).
+        TTF_Font* font = textFont(faceForText(text), points);
         if (!font) {
             *problem = "the game's font cannot be opened for word cards";
             return nullptr;

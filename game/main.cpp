@@ -2,11 +2,13 @@
 #include "engine/Platform.h"
 #include "game/CommandLine.h"
 #include "game/Entry.h"
+#include "game/Language.h"
 
 #include <SDL.h>
 
 int main(int argc, char** argv)
 {
+    setUpLanguage();
     // An option does its job before SDL starts: it needs no display.
     const int optionStatus = runCommandLineOption(argc, argv);
     if (optionStatus >= 0)

@@ -5,6 +5,9 @@
 #include "game/model/Board.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 enum class FontSize { Small, Medium, Large }; // 20, 32 and 40 points
 enum class TextColour { Normal, Hover, Selected };
@@ -42,6 +45,7 @@ extern const MainControl mainHoverOrder[8];
 
 const MainScreenEntry& mainEntry(MainControl control);
 bool isActive(const MainScreenEntry& entry, bool running);
+// In the player's language.
 const char* labelText(const MainScreenEntry& entry, bool running);
 // What a label reads on the screen: the players label names the choice the state holds.
 const char* shownLabelText(const MainScreenEntry& entry, const GameState& state);
@@ -50,6 +54,12 @@ const char* shownLabelText(const MainScreenEntry& entry, const GameState& state)
 extern const Region playersLabelArea;
 TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize);
 TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize);
+
+// How wide a label may be drawn: from its x to the right end of its press or hover region,
+// whichever reaches further. A translation wider than that is drawn at a smaller size.
+int labelRoom(const MainScreenEntry& entry);
+// The room the label is drawn in now: its room when its text is translated, else 0 (any width).
+int shownLabelRoom(const MainScreenEntry& entry, const GameState& state);
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running);
 const MainScreenEntry* findHoveredControl(int x, int y, bool running);
@@ -68,6 +78,7 @@ struct ModalLabel {
 };
 
 enum class HelpButton { Prev, Close, Next };
+int labelRoom(const ModalLabel& label);
 extern const ModalLabel helpButtons[3];      // indexed by HelpButton, in drawing order
 extern const HelpButton helpHoverOrder[3];   // Prev, Next, Close
 extern const HelpButton helpUnhoverOrder[3]; // Close, Next, Prev
@@ -142,4 +153,21 @@ constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
 constexpr int HELP_TEXT_X = 321;
 constexpr int HELP_TEXT_Y = 45;
 constexpr int HELP_LINE_PITCH = 30;
+constexpr int HELP_TEXT_ROOM = 757 - HELP_TEXT_X + 1; // to the panel's right edge
 extern const char* const helpText[HELP_LINE_COUNT];
+
+// The help text by paragraph, for a language that wraps it anew. English keeps the lines
+// above as they have always been broken. A Text paragraph's first line is indented; an Item
+// (a key and what it does, a step) is wrapped from the margin.
+enum class HelpPart { Heading, Text, Item, KeyLine, Gap };
+struct HelpParagraph {
+    HelpPart part;
+    const char* text; // marked for translation; nullptr for a gap
+};
+constexpr int HELP_PARAGRAPH_COUNT = 56;
+extern const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT];
+// The help's lines in the player's language: the English lines when no paragraph has a
+// translation, else every paragraph wrapped to `room` by `width` (a text's drawn width).
+std::vector<std::string> helpLines(const std::function<int(const std::string&)>& width, int room);
+// The first line of the last page of `lineCount` lines.
+int helpMaxFirstLine(int lineCount);

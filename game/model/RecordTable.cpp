@@ -1,6 +1,8 @@
 // Reading, merging and writing the records as text.
 #include "game/model/RecordTable.h"
 
+#include "game/model/Texts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -110,18 +112,42 @@ const Record* findRecord(const std::vector<Record>& records, int boardSize, cons
     return nullptr;
 }
 
-std::string formatRecordsTable(const std::vector<Record>& records)
+namespace {
+
+// `text` padded with spaces to `width` letters, on the right or on the left.
+std::string padded(const std::string& text, std::size_t width, bool left)
+{
+    const std::size_t letters = codePoints(text).size();
+    const std::string spaces(letters < width ? width - letters : 0, ' ');
+    return left ? spaces + text : text + spaces;
+}
+
+} // namespace
+
+std::string formatRecordsTable(const std::vector<Record>& records,
+                               const std::function<std::string(const std::string&)>& shownSetName)
 {
     if (records.empty())
-        return "No records yet.\n";
-    std::string table = "Board   Seconds      Tries  Pictures\n";
-    char row[64];
+        return std::string(_("No records yet.")) + "\n";
+    // The columns are as wide as the English ones, or as their translated headings with a
+    // space before them.
+    const std::string board = _("Board");
+    const std::string seconds = _("Seconds");
+    const std::string tries = _("Tries");
+    const std::size_t boardWidth = std::max<std::size_t>(5, codePoints(board).size());
+    const std::size_t secondsWidth = std::max<std::size_t>(10, codePoints(seconds).size() + 1);
+    const std::size_t triesWidth = std::max<std::size_t>(10, codePoints(tries).size() + 1);
+    std::string table = padded(board, boardWidth, false) + padded(seconds, secondsWidth, true) + " " +
+                        padded(tries, triesWidth, true) + "  " + _("Pictures") + "\n";
     for (const Record& record : records) {
-        std::snprintf(row, sizeof row, "%dx%d  %10d %10d  ", record.boardSize, record.boardSize,
-                      static_cast<int>(record.seconds), static_cast<int>(record.tries));
-        table += row;
-        table += setNameAsWritten(record);
-        table += '\n';
+        const std::string size = std::to_string(record.boardSize) + "x" + std::to_string(record.boardSize);
+        // Own sets are quoted as in the file; the built-in ones read in the player's language.
+        const std::string name =
+            isOwnSet(record) || !shownSetName ? setNameAsWritten(record) : shownSetName(record.pictureSet);
+        table += padded(size, boardWidth, false) +
+                 padded(std::to_string(static_cast<int>(record.seconds)), secondsWidth, true) + " " +
+                 padded(std::to_string(static_cast<int>(record.tries)), triesWidth, true) + "  " + name +
+                 "\n";
     }
     return table;
 }
@@ -129,9 +155,12 @@ std::string formatRecordsTable(const std::vector<Record>& records)
 std::string bestLineText(bool newBest, const Record& best)
 {
     if (newBest)
-        return "New best!";
-    char line[64];
-    std::snprintf(line, sizeof line, "Your best: %d s, %d tries", static_cast<int>(best.seconds),
-                  static_cast<int>(best.tries));
+        return _("New best!");
+    char line[256];
+    // TRANSLATORS: the best game on this board: its seconds ("s") and tries.
+    std::snprintf(
+        line, sizeof line,
+        P_("Your best: %d s, %d tries", "Your best: %d s, %d tries", static_cast<unsigned long>(best.tries)),
+        static_cast<int>(best.seconds), static_cast<int>(best.tries));
     return line;
 }

@@ -4,6 +4,7 @@
 
 #include "game/model/RecordLines.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ const Record* findRecord(const std::vector<Record>& records, int boardSize, cons
                          bool ownSet = false);
 
 // The table `pairvane --records` prints: a heading and one row per board and set, or a line
-// saying there are none yet. Own sets are quoted as in the file.
-std::string formatRecordsTable(const std::vector<Record>& records);
+// saying there are none yet, in the player's language. Own sets are quoted as in the file;
+// `shownSetName` gives a built-in set's name as the player reads it (translated).
+std::string formatRecordsTable(const std::vector<Record>& records,
+                               const std::function<std::string(const std::string&)>& shownSetName = nullptr);
 
 // The congratulations panel's seventh line.
 std::string bestLineText(bool newBest, const Record& best);

@@ -1,20 +1,22 @@
 // The rules of playing together: turns, scores and the winner.
 #include "game/model/Turns.h"
 
+#include "game/model/Texts.h"
+
 #include <cstdio>
 #include <cstring>
 
-// Columns: what the label reads, seats, computer level. Each label fits the 175 pixels of
-// the label's press area in the medium font.
+// Columns: what the label reads, seats, computer level. Each English label fits the 175
+// pixels of the label's press area in the medium font; a longer translation is drawn smaller.
 // clang-format off
 const PlayersChoice playersChoices[PLAYERS_CHOICE_COUNT] = {
-    {"1 player",  1, 0},
-    {"2 players", 2, 0},
-    {"3 players", 3, 0},
-    {"4 players", 4, 0},
-    {"vs easy",   2, 1},
-    {"vs medium", 2, 2},
-    {"vs hard",   2, 3},
+    {N_("1 player"),  1, 0},
+    {N_("2 players"), 2, 0},
+    {N_("3 players"), 3, 0},
+    {N_("4 players"), 4, 0},
+    {N_("vs easy"),   2, 1},
+    {N_("vs medium"), 2, 2},
+    {N_("vs hard"),   2, 3},
 };
 // clang-format on
 
@@ -22,17 +24,20 @@ Turns turns;
 
 namespace {
 
-const char* const seatNames[MAX_PLAYERS] = {"P1", "P2", "P3", "P4"};
-const char* const personName = "You";
-const char* const computerName = "Computer";
+// TRANSLATORS: the seats' short names in the players box and the end panel's pairs line
+// ("P1: 3  P2: 2"); two or three letters at most.
+const char* const seatNames[MAX_PLAYERS] = {N_("P1"), N_("P2"), N_("P3"), N_("P4")};
+const char* const personName = N_("You");
+const char* const computerName = N_("Computer");
 
-const char* const playerWinsLines[MAX_PLAYERS] = {"Player 1 wins!", "Player 2 wins!", "Player 3 wins!",
-                                                  "Player 4 wins!"};
-const char* const personWinsLine = "You win!";
-const char* const computerWinsLine = "The computer wins!";
-const char* const drawLine = "A draw!";
+const char* const playerWinsLines[MAX_PLAYERS] = {N_("Player 1 wins!"), N_("Player 2 wins!"),
+                                                  N_("Player 3 wins!"), N_("Player 4 wins!")};
+const char* const personWinsLine = N_("You win!");
+const char* const computerWinsLine = N_("The computer wins!");
+const char* const drawLine = N_("A draw!");
 // One seat's share of the pairs line; seats are set apart by two spaces.
-const char* const seatPairsFormat = "%s: %d";
+// TRANSLATORS: a seat's name and its pairs, as in "P1: 3".
+const char* const seatPairsFormat = N_("%s: %d");
 
 bool validChoice(int choice) { return choice >= 0 && choice < PLAYERS_CHOICE_COUNT; }
 
@@ -105,17 +110,17 @@ const char* winnerLine(const Turns& turns)
 {
     const int winner = winnerOf(turns);
     if (winner < 0)
-        return drawLine;
+        return _(drawLine);
     if (turns.computerLevel > 0)
-        return winner == COMPUTER_SEAT ? computerWinsLine : personWinsLine;
-    return playerWinsLines[winner];
+        return _(winner == COMPUTER_SEAT ? computerWinsLine : personWinsLine);
+    return _(playerWinsLines[winner]);
 }
 
 const char* seatName(const Turns& turns, int seat)
 {
     if (turns.computerLevel > 0)
-        return seat == COMPUTER_SEAT ? computerName : personName;
-    return seat >= 0 && seat < MAX_PLAYERS ? seatNames[seat] : "";
+        return _(seat == COMPUTER_SEAT ? computerName : personName);
+    return seat >= 0 && seat < MAX_PLAYERS ? _(seatNames[seat]) : "";
 }
 
 void pairsLine(const Turns& turns, char* buffer, std::size_t bufferSize)
@@ -129,7 +134,7 @@ void pairsLine(const Turns& turns, char* buffer, std::size_t bufferSize)
             std::strcat(buffer, "  ");
         }
         const std::size_t at = std::strlen(buffer);
-        std::snprintf(buffer + at, bufferSize - at, seatPairsFormat, seatName(turns, seat),
+        std::snprintf(buffer + at, bufferSize - at, _(seatPairsFormat), seatName(turns, seat),
                       turns.pairs[seat]);
     }
 }

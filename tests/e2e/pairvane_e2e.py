@@ -562,8 +562,10 @@ def dim(image):
 
 
 class Game:
-    def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY):
+    def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY,
+                 language=None):
         self.x = xserver
+        self.language = language
         self.data_dir = data_dir
         self.workdir = workdir
         self.audio = audio
@@ -593,6 +595,11 @@ class Game:
             env["SDL_AUDIODRIVER"] = self.audio
         if self.preload:
             env["LD_PRELOAD"] = self.preload
+        # The game speaks the language of its environment: English unless a test names a
+        # locale, whatever the machine running the tests is set to.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LANG"] = self.language or "C"
         with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
             self.process = subprocess.Popen([binary_path()], cwd=self.data_dir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err,
@@ -785,7 +792,7 @@ class GameTestCase(unittest.TestCase):
     def fixture_tree(self):
         return write_fixture_tree(self._new_dir("fixture"))
 
-    def new_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY):
+    def new_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None):
         """A game on data_dir (default: a fresh copy of the real tree), not started yet.
         A game this test started before is ended first: one window at a time, so a
         failed subtest does not leave its game in the way of the next."""
@@ -793,13 +800,14 @@ class GameTestCase(unittest.TestCase):
             self._game.stop()
         workdir = self._new_dir("run")
         os.makedirs(workdir)
-        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio, preload)
+        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio, preload, language)
         self.addCleanup(self._game.stop)
         return self._game
 
-    def start_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY):
-        """A game started and showing its main screen."""
-        return self.new_game(data_dir, audio, preload).start()
+    def start_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None):
+        """A game started and showing its main screen, in English or in `language` (a
+        locale such as "de_DE.UTF-8")."""
+        return self.new_game(data_dir, audio, preload, language).start()
 
     def assertEndsWithStatus1(self, game):
         self.assertEqual(game.wait_exit(), 1, "exit status; stderr: " + game.stderr_text())

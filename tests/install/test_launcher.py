@@ -4,6 +4,7 @@ the game would get. The test stands in for the dynamic linker with made-up lists
 game's libraries, whose SDL files are small stand-ins: the sdl12-compat one names the
 window-scaling variable, as the real library does. And `--help` is one screen of text."""
 
+import gettext
 import os
 import shutil
 import subprocess
@@ -263,6 +264,47 @@ class LauncherChoiceTest(unittest.TestCase):
                                "--records", "--list-sets", "--version", "pairvane/records",
                                "pairvane/sets/NAME/"):
                     self.assertIn(needed, text)
+
+    def test_installed_catalogs_speak_the_players_language_in_help_and_records(self):
+        # The installed game and its launcher find the installed catalogs, not the build's.
+        state = os.path.join(self.tmp, "language-state")
+        os.makedirs(os.path.join(state, "pairvane"), exist_ok=True)
+        with open(os.path.join(state, "pairvane", "records"), "w", encoding="utf-8") as f:
+            f.write("4x4 37 12 food\n")
+        data = os.path.join(self.prefix, DATA_DIR)
+        build_locale = os.path.join(build_dir(), "locale")
+        with open(os.path.join(source_dir(), "po", "LINGUAS"), encoding="utf-8") as f:
+            languages = [w for line in f if not line.startswith("#") for w in line.split()]
+        for language in languages:
+            with self.subTest(language):
+                catalog = os.path.join(self.prefix, "share/locale", language, "LC_MESSAGES",
+                                       "pairvane.mo")
+                self.assertTrue(os.path.isfile(catalog), "not installed")
+                t = gettext.translation("pairvane", os.path.join(self.prefix, "share/locale"),
+                                        [language])
+                # LANGUAGE chooses the language under any locale but C.
+                settings = {"LANGUAGE": language, "LC_ALL": "C.UTF-8", "XDG_STATE_HOME": state}
+                moved = build_locale + ".moved"
+                os.rename(build_locale, moved)
+                try:
+                    shown = self.launch(["--help"], settings)
+                    records = self.launch(["--records"], settings)
+                finally:
+                    os.rename(moved, build_locale)
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                lines = shown.stdout.decode().splitlines()
+                self.assertEqual(lines[0], t.gettext(
+                    "Usage: pairvane [--scale N]\n"
+                    "       pairvane --records | --list-sets | --version | --help").splitlines()[0])
+                # Still one screen, whatever the language.
+                self.assertLessEqual(len(lines), 24)
+                self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)
+                self.assertIn("  " + data, lines)
+                self.assertEqual(records.returncode, 0, records.stderr)
+                table = records.stdout.decode().splitlines()
+                self.assertEqual(table[0].split(), [t.gettext(w) for w in
+                                                    ("Board", "Seconds", "Tries", "Pictures")])
+                self.assertEqual(table[1].split(), ["4x4", "37", "12", t.gettext("food")])
 
 
 if __name__ == "__main__":

@@ -22,6 +22,8 @@ import sounds  # noqa: E402
 
 QUICKSAND = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 QUICKSAND_COPYRIGHT = "/usr/share/doc/fonts-quicksand/copyright"
+# Quicksand has no Cyrillic or Greek; Comfortaa, rounded like it, draws those languages.
+COMFORTAA = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 APACHE = "/usr/share/common-licenses/Apache-2.0"
 
 
@@ -56,15 +58,19 @@ def ofl_text():
 def write_font(out_dir):
     folder = os.path.join(out_dir, "fonts")
     os.makedirs(folder, exist_ok=True)
-    version, tags = sfnt_tables(QUICKSAND)
-    # SDL_ttf copes with either outline kind, but we ship TrueType (glyf) outlines.
-    if version != 0x00010000 or "glyf" not in tags or "CFF " in tags:
-        raise RuntimeError("Quicksand is not a glyf-outline TrueType font")
-    # Copied byte for byte: the OFL lets an unmodified font travel under any file name.
-    shutil.copyfile(QUICKSAND, os.path.join(folder, "bluestone.ttf"))
+    for path, name in ((QUICKSAND, "bluestone.ttf"), (COMFORTAA, "comfortaa.ttf")):
+        version, tags = sfnt_tables(path)
+        # SDL_ttf copes with either outline kind, but we ship TrueType (glyf) outlines.
+        if version != 0x00010000 or "glyf" not in tags or "CFF " in tags:
+            raise RuntimeError(path + " is not a glyf-outline TrueType font")
+        # Copied byte for byte: the OFL lets an unmodified font travel under any file name.
+        shutil.copyfile(path, os.path.join(folder, name))
     with open(os.path.join(folder, "OFL.txt"), "w", encoding="utf-8") as f:
         f.write("bluestone.ttf is Quicksand Bold, unmodified.\n"
-                "Copyright 2011 The Quicksand Project Authors.\n\n")
+                "Copyright 2011 The Quicksand Project Authors.\n\n"
+                "comfortaa.ttf is Comfortaa Bold 3.001, unmodified.\n"
+                "Copyright 2011 The Comfortaa Project Authors (aajohan@gmail.com),\n"
+                "with Reserved Font Name \"Comfortaa\".\n\n")
         f.write(ofl_text())
 
 
@@ -106,6 +112,14 @@ Copyright 2013-2017 Google Inc. and Arjen Nienhuis.
 unmodified. Copyright 2011 The Quicksand Project Authors. Licensed under the
 **SIL Open Font License 1.1** (`fonts/OFL.txt`, `licenses/OFL-1.1.txt`).
 The clock digits (`pics/zero.png` ... `pics/nine.png`) are drawn with it.
+
+## Font: Comfortaa
+
+`fonts/comfortaa.ttf` is **Comfortaa Bold** by Johan Aakerlund (Debian's
+`fonts-comfortaa`), copied unmodified. Copyright 2011 The Comfortaa Project Authors,
+with Reserved Font Name "Comfortaa". Licensed under the **SIL Open Font License 1.1**
+(`fonts/OFL.txt`, `licenses/OFL-1.1.txt`). The game draws with it the texts whose letters
+Quicksand lacks: the Cyrillic and Greek translations and such words on cards.
 
 ## Lettering: Leckerli One
 

@@ -1,0 +1,299 @@
+// Every language against the real fonts: each text a player reads has its letters in the
+// font it is drawn in and fits its place at the size drawn; Cyrillic and Greek words show
+// their letters on cards.
+#include "game/CardPictures.h"
+#include "game/Language.h"
+#include "game/OwnPictureSets.h"
+#include "game/TextFonts.h"
+#include "game/model/FacePixels.h"
+#include "game/model/Layout.h"
+#include "game/model/RecordTable.h"
+#include "game/model/Texts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The selection screen's notes and marker run from x 580 to the panel's right end.
+constexpr int NOTE_ROOM = 757 - SELECTED_MARKER_X;
+
+std::vector<std::string> languages()
+{
+    std::vector<std::string> found;
+    std::ifstream list(PAIRVANE_PO_DIR "/LINGUAS");
+    std::string word;
+    while (list >> word) {
+        if (word[0] == '#') {
+            std::getline(list, word);
+            continue;
+        }
+        found.push_back(word);
+    }
+    return found;
+}
+
+// The game's own start-up choice of catalogs, pointed at this build's; LANGUAGE picks the
+// language and a setlocale drops what gettext remembered of the one before.
+void speak(const std::string& language)
+{
+    setUpLanguage();
+    bindtextdomain("pairvane", PAIRVANE_CATALOG_DIR);
+    setenv("LANGUAGE", language.c_str(), 1);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+struct Place {
+    std::string what;
+    std::string text;
+    TTF_Font* font;
+    int room;
+};
+
+// Every text of the screens in the current language with the place it is drawn in.
+std::vector<Place> screenTexts()
+{
+    std::vector<Place> places;
+    for (const MainScreenEntry& entry : mainScreen)
+        for (bool running : {false, true})
+            if (entry.idleText)
+                places.push_back(
+                    {"main label", labelText(entry, running), fontOf(entry.font), labelRoom(entry)});
+    for (const ModalLabel& label : helpButtons)
+        places.push_back({"help button", _(label.text), mediumFont, labelRoom(label)});
+    places.push_back({"selection Close", _(iconSetClose.text), mediumFont, labelRoom(iconSetClose)});
+    places.push_back({"selection marker", _("Selected"), smallFont, NOTE_ROOM});
+    char text[256];
+    for (int pairs : {0, 1, 2, 5, 17}) {
+        std::snprintf(text, sizeof text,
+                      P_("Only %d pairs", "Only %d pairs", static_cast<unsigned long>(pairs)), pairs);
+        places.push_back({"selection note", text, smallFont, NOTE_ROOM});
+    }
+    std::snprintf(text, sizeof text, _("Loading %d of %d"), 100, 100);
+    places.push_back({"loading note", text, smallFont, NOTE_ROOM});
+    // The panel's lines for counts that take every plural form, on every board.
+    for (int count : {1, 2, 3, 5, 11, 21, 22, 25, 101, 9999})
+        for (int size : {2, 4, 6}) {
+            GameState state{};
+            state.elapsedSeconds = count;
+            state.hits = count;
+            for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
+                formatPanelLine(line, state, size, text, sizeof text);
+                places.push_back({"panel line " + std::to_string(line), text, mediumFont, PANEL_BAND_WIDTH});
+            }
+            Record best;
+            best.seconds = count;
+            best.tries = count;
+            places.push_back({"best line", bestLineText(false, best), mediumFont, PANEL_BAND_WIDTH});
+        }
+    places.push_back({"best line", bestLineText(true, Record{}), mediumFont, PANEL_BAND_WIDTH});
+    for (const PanelLine& line : pauseLines)
+        places.push_back({"pause line", _(line.text), mediumFont, PANEL_BAND_WIDTH});
+    return places;
+}
+
+std::vector<std::string> shownHelp()
+{
+    return helpLines(
+        [](const std::string& line) { return textWidth(fitText(line, smallFont, 0).font, line); },
+        HELP_TEXT_ROOM);
+}
+
+class LanguagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0);
+        // The real data tree: the fonts are what this test is about.
+        ASSERT_EQ(chdir(PAIRVANE_DATA_DIR), 0);
+        largeFont = TTF_OpenFont(LATIN_FONT_FILE, 40);
+        mediumFont = TTF_OpenFont(LATIN_FONT_FILE, 32);
+        smallFont = TTF_OpenFont(LATIN_FONT_FILE, 20);
+        ASSERT_TRUE(largeFont && mediumFont && smallFont);
+    }
+    void TearDown() override
+    {
+        unsetenv("LANGUAGE");
+        setTextLookups(nullptr, nullptr);
+    }
+};
+
+TEST_F(LanguagesTest, EveryTextHasItsLettersAndFitsItsPlaceInEveryLanguage)
+{
+    const std::vector<std::string> all = languages();
+    ASSERT_GE(all.size(), 12u);
+    for (const std::string& language : all) {
+        SCOPED_TRACE(language);
+        speak(language);
+        // A language whose catalog does not load would pass as English.
+        ASSERT_STRNE(_("Congratulations!"), "Congratulations!");
+        for (const Place& place : screenTexts()) {
+            const FittedFont fitted = fitText(place.text, place.font, place.room);
+            const std::string missing = lettersMissing(faceForText(place.text), place.text);
+            EXPECT_EQ(missing, "") << place.what << " \"" << place.text << "\" lacks letters";
+            EXPECT_LE(textWidth(fitted.font, place.text), place.room)
+                << place.what << " \"" << place.text << "\" at " << fitted.points << " points";
+            EXPECT_GE(fitted.points, TEXT_FLOOR_POINTS) << place.what << " \"" << place.text << "\"";
+        }
+        const std::vector<std::string> lines = shownHelp();
+        EXPECT_GE(lines.size(), static_cast<std::size_t>(HELP_VISIBLE_LINES));
+        for (const std::string& line : lines) {
+            EXPECT_EQ(lettersMissing(faceForText(line), line), "") << "help line \"" << line << "\"";
+            // Help lines are wrapped, never shrunk: each fits at the small font's own size.
+            const FittedFont fitted = fitText(line, smallFont, HELP_TEXT_ROOM);
+            EXPECT_EQ(fitted.points, 20) << "help line \"" << line << "\"";
+            EXPECT_LE(textWidth(fitted.font, line), HELP_TEXT_ROOM) << "help line \"" << line << "\"";
+        }
+    }
+}
+
+TEST_F(LanguagesTest, EnglishIsDrawnAsAlwaysInItsOwnFontAndSize)
+{
+    for (const char* language : {"C", "en", "en_GB"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        for (const Place& place : screenTexts()) {
+            const FittedFont fitted = fitText(place.text, place.font, place.room);
+            EXPECT_EQ(fitted.font, place.font) << place.what << " \"" << place.text << "\"";
+            EXPECT_EQ(faceForText(place.text), FontFace::Latin) << place.text;
+        }
+        const std::vector<std::string> lines = shownHelp();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(HELP_LINE_COUNT));
+        for (int k = 0; k < HELP_LINE_COUNT; ++k)
+            EXPECT_EQ(lines[static_cast<std::size_t>(k)], helpText[k]);
+    }
+}
+
+TEST_F(LanguagesTest, ATextTooLongForItsPlaceShrinksInStepsToTheFloorAndNoFurther)
+{
+    const std::string word = "Spielfeldgrößenauswahl";
+    const int full = textWidth(mediumFont, word);
+    // Room for the word at some size between the full one and the floor: the largest size
+    // of the steps that fits is chosen.
+    const FittedFont fitted = fitText(word, mediumFont, full * 3 / 4);
+    EXPECT_LT(fitted.points, 32);
+    EXPECT_EQ((32 - fitted.points) % TEXT_POINTS_STEP, 0);
+    EXPECT_LE(textWidth(fitted.font, word), full * 3 / 4);
+    EXPECT_GT(textWidth(textFont(FontFace::Latin, fitted.points + TEXT_POINTS_STEP), word), full * 3 / 4);
+    // No room at all: the floor, however wide it draws.
+    EXPECT_EQ(fitText(word, mediumFont, 10).points, TEXT_FLOOR_POINTS);
+}
+
+TEST_F(LanguagesTest, LettersQuicksandLacksAreDrawnInComfortaa)
+{
+    struct Case {
+        const char* text;
+        FontFace face;
+    };
+    const Case cases[] = {
+        {"Start", FontFace::Latin},  {"Größe ção ł ř", FontFace::Latin}, {"Старт", FontFace::Wide},
+        {"Βοήθεια", FontFace::Wide}, {"Їжа ґ є", FontFace::Wide},        {"ok кот", FontFace::Wide},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(faceForText(c.text), c.face) << c.text;
+        EXPECT_EQ(lettersMissing(c.face, c.text), "") << c.text;
+    }
+    // The reason for the second font: Quicksand has no Cyrillic or Greek.
+    EXPECT_EQ(lettersMissing(FontFace::Latin, "кот γάτα"), "котγάτα");
+}
+
+// Every pixel that `font` inks fully for `text`, drawn on one line centred on a card as the
+// word cards are, is ink on `card`.
+bool inkShown(SDL_Surface* card, TTF_Font* font, const std::string& text)
+{
+    if (!font)
+        return false;
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), selectedColour);
+    const int left = (CARD_TILE_SIDE - drawn->w) / 2;
+    const int top = (CARD_TILE_SIDE - TTF_FontLineSkip(font)) / 2;
+    int inked = 0;
+    int matched = 0;
+    SDL_LockSurface(card);
+    for (int y = 0; y < drawn->h; ++y)
+        for (int x = 0; x < drawn->w; ++x) {
+            Uint8 r, g, b, a;
+            const Uint32 at = static_cast<Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x];
+            SDL_GetRGBA(at, drawn->format, &r, &g, &b, &a);
+            if (a != 255 || left + x < 0 || top + y < 0 || left + x >= card->w || top + y >= card->h)
+                continue;
+            ++inked;
+            const Uint32 shown = static_cast<Uint32*>(card->pixels)[(top + y) * card->pitch / 4 + left + x];
+            SDL_GetRGBA(shown, card->format, &r, &g, &b, &a);
+            matched += r == selectedColour.r && g == selectedColour.g && b == selectedColour.b;
+        }
+    SDL_UnlockSurface(card);
+    SDL_FreeSurface(drawn);
+    return inked > 0 && matched == inked;
+}
+
+// The words of an own set in Cyrillic and in Greek: every pixel that Comfortaa inks fully
+// for the word is ink on its card, where Quicksand's missing-letter boxes mostly are not.
+TEST_F(LanguagesTest, CyrillicAndGreekWordsShowTheirLettersOnCards)
+{
+    char folder[] = "/tmp/pairvane-words-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sets = {
+        {"слова",
+         {"кот", "дом", "лес", "сыр", "мяч", "сок", "нос", "рак", "лук", "жук", "мир", "суп", "лёд", "ёж",
+          "щи", "юла", "яма", "эхо"}},
+        {"λέξεις",
+         {"γάτα", "σκύλος", "ψάρι", "ήλιος", "νερό", "δέντρο", "σπίτι", "μήλο", "φως", "ζώο", "ώρα", "λύκος",
+          "χιόνι", "θάλασσα", "βουνό", "ξύλο", "πόρτα", "άλογο"}},
+    };
+    for (const auto& set : sets) {
+        const std::string path = std::string(folder) + "/pairvane/sets/" + set.first;
+        std::filesystem::create_directories(path);
+        std::ofstream pairs(path + "/pairs.txt");
+        for (const std::string& word : set.second)
+            pairs << word << "\n";
+    }
+    setenv("XDG_DATA_HOME", folder, 1);
+    setenv("XDG_DATA_DIRS", folder, 1);
+    listOwnSets();
+    ASSERT_EQ(pictureSetCount(), ICON_SET_COUNT + 2);
+    for (int set = ICON_SET_COUNT; set < pictureSetCount(); ++set) {
+        int pairsLeft = 0;
+        ASSERT_TRUE(loadSetFaces(
+            set, [](int, int) {}, &pairsLeft))
+            << pictureSetName(set);
+        const auto& words = std::string(pictureSetName(set)) == "слова" ? sets[0].second : sets[1].second;
+        // The sets' words in the order of their faces: pairs.txt's lines.
+        int latinPasses = 0;
+        for (std::size_t face = 1; face <= words.size(); ++face) {
+            const std::string& word = words[face - 1];
+            SDL_Surface* card = cardPicture(set, static_cast<int>(face), 0);
+            ASSERT_NE(card, nullptr) << word;
+            // One line, at whichever size the card's maker chose.
+            const auto inkShownAtSomeSize = [card](FontFace face, const std::string& text) {
+                for (int points = 20; points >= 9; --points)
+                    if (inkShown(card, textFont(face, points), text))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(inkShownAtSomeSize(FontFace::Wide, word)) << word << " is not drawn in Comfortaa";
+            latinPasses += inkShownAtSomeSize(FontFace::Latin, word) ? 1 : 0;
+        }
+        // The check tells the fonts apart: Quicksand's boxes fail it (a thin box may happen
+        // to lie inside a short word's ink, so not for every word).
+        EXPECT_LT(latinPasses, static_cast<int>(words.size()) / 2) << pictureSetName(set);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
