@@ -88,14 +88,18 @@ class PlayersTest(GameTestCase):
             # miss's pause.
             look = (300, board.top, 620, 600)
             click = game.click_nowait(*board.centre((1, 0)))
-            seen = game.wait_grab(
-                look, lambda image: board.face_in(board.state_of(image.crop(
-                    tuple(a - b for a, b in zip(board.box((1, 0)), look[:2] * 2))), (1, 0)), (1, 0))
-                is not None, "the second face")
-            click.wait(timeout=WAIT)
             second_box = tuple(a - b for a, b in zip(board.box((1, 0)), look[:2] * 2))
+
+            def second_shown_or_gone(image):
+                state = board.state_of(image.crop(second_box), (1, 0))
+                return (isinstance(state, str) and state == "gone") or board.face_in(state, (1, 0)) is not None
+
+            # A hit's face may fade before a busy machine looks: the pair gone says hit too.
+            seen = game.wait_grab(look, second_shown_or_gone, "the second face, or the pair gone")
+            click.wait(timeout=WAIT)
             second_face = seen.crop(second_box)
-            if test_play.same_picture(first_face, second_face):
+            hit = board.state_of(second_face, (1, 0)) == "gone" or test_play.same_picture(first_face, second_face)
+            if hit:
                 game.wait_shot(lambda s: board.state(s, (0, 0)) == "gone", "the pair gone")
                 game.key("s")  # stop, and start again in a later second
                 time.sleep(1.1)
