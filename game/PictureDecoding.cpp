@@ -27,41 +27,53 @@ std::chrono::nanoseconds threadTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The whole file, read only when it is a plain file within the size limit. Opened without
-// blocking, so a pipe put there in place of a picture cannot stall the game.
-bool readPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* problem)
+// A picture file opened for reading when it is a plain file within the size limit, else -1
+// with the problem. Opened without blocking, so a pipe put there in place of a picture
+// cannot stall the game.
+int openPictureFile(const std::string& path, struct stat* info, std::string* problem)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *problem = "cannot be read";
-        return false;
+        return -1;
     }
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!ok) {
+    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode))
         *problem = "not a plain file";
-    } else if (info.st_size == 0) {
+    else if (info->st_size == 0)
         *problem = "an empty file";
-        ok = false;
-    } else if (static_cast<std::uint64_t>(info.st_size) > MAX_PICTURE_FILE_BYTES) {
+    else if (static_cast<std::uint64_t>(info->st_size) > MAX_PICTURE_FILE_BYTES)
         *problem = "over 64 MB, too big to decode safely";
-        ok = false;
+    else
+        return fd;
+    close(fd);
+    return -1;
+}
+
+// Up to bytes->size() bytes from the start of the file; false when nothing could be read.
+bool readUpTo(int fd, std::vector<std::uint8_t>* bytes, std::string* problem)
+{
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
     }
-    if (ok) {
-        bytes->resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        bytes->resize(done);
-        if (done == 0) {
-            *problem = "cannot be read";
-            ok = false;
-        }
-    }
+    bytes->resize(done);
+    if (done == 0)
+        *problem = "cannot be read";
+    return done > 0;
+}
+
+// The whole file, read only when openPictureFile lets it.
+bool readPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* problem)
+{
+    struct stat info {};
+    const int fd = openPictureFile(path, &info, problem);
+    if (fd < 0)
+        return false;
+    bytes->resize(static_cast<std::size_t>(info.st_size));
+    const bool ok = readUpTo(fd, bytes, problem);
     close(fd);
     return ok;
 }
@@ -142,4 +154,21 @@ bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, 
         *problem = "not enough memory to decode it";
         return false;
     }
+}
+
+bool checkPictureFile(const std::string& path, std::string* problem)
+{
+    struct stat info {};
+    const int fd = openPictureFile(path, &info, problem);
+    if (fd < 0)
+        return false;
+    // Enough for every signature pictureFormatOf knows.
+    std::vector<std::uint8_t> start(16);
+    bool ok = readUpTo(fd, &start, problem);
+    close(fd);
+    if (ok && pictureFormatOf(start.data(), start.size()) == PictureFormat::Unknown) {
+        *problem = "not a picture the game can read";
+        ok = false;
+    }
+    return ok;
 }

@@ -13,6 +13,11 @@
 // decoding runs past its time budget. Safe to call from several threads at once; never throws.
 bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem);
 
+// What can be told of a picture file without decoding it: that it is a plain file within the
+// size limit, of a format the game reads by its first bytes. False with the problem, worded as
+// decodePicture words it, when it is not. Reads a few bytes; never throws.
+bool checkPictureFile(const std::string& path, std::string* problem);
+
 // For quitting: every decoding in progress gives up within a tenth of a second with the
 // problem "abandoned", and so does every later one at once. Safe from any thread; for good.
 void abandonPictureDecoding();
