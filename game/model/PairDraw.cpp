@@ -17,7 +17,8 @@ std::uint64_t nextRandom(std::uint64_t& state)
 } // namespace
 
 PairDraw::PairDraw(int pairs, std::uint64_t seed)
-    : refused_(static_cast<std::size_t>(pairs > 0 ? pairs : 0), false), random_(seed), left_(pairs > 0 ? pairs : 0)
+    : refused_(static_cast<std::size_t>(pairs > 0 ? pairs : 0), false), random_(seed),
+      left_(pairs > 0 ? pairs : 0)
 {
     for (int pair = 0; pair < left_; ++pair)
         order_.push_back(pair);
@@ -59,7 +60,8 @@ std::vector<int> PairDraw::drawn(int count) const
     return pairs;
 }
 
-std::vector<int> PairDraw::draw(int count, const std::function<std::vector<int>(const std::vector<int>&)>& make)
+std::vector<int> PairDraw::draw(int count,
+                                const std::function<std::vector<int>(const std::vector<int>&)>& make)
 {
     for (;;) {
         const std::vector<int> pairs = drawn(count);

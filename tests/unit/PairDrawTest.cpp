@@ -37,7 +37,10 @@ TEST(PairDrawTest, EveryUsablePairHasTheSameChanceWhateverFailsOnTheWay)
     const std::vector<DrawCase> cases = {
         {"a large board from a large set, none broken", 200, 18, {}},
         {"every third pair broken", 40, 18, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39}},
-        {"the first pairs broken, as a folder sorted by name might have", 30, 8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"the first pairs broken, as a folder sorted by name might have",
+         30,
+         8,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"a small board, one broken pair at the end", 20, 2, {19}},
     };
     constexpr int DEALS = 20000;
