@@ -32,14 +32,19 @@ static int ignoreErrors(Display* d, XErrorEvent* e)
     return 0;
 }
 
-/* The game's window once it is on the screen. Only a viewable one counts: on sdl12-compat a
- * window of the same name comes and goes before the one the game plays in is mapped. */
+/* The game's window once it is on the screen, known by its class: in a UTF-8 locale SDL 2
+ * types the window's name in the locale's encoding, which XFetchName does not read. Only a
+ * viewable one counts: on sdl12-compat a window of the same class comes and goes before the
+ * one the game plays in is mapped. */
 static Window findGame(Display* d, Window w)
 {
-    char* name = NULL;
-    if (XFetchName(d, w, &name) && name) {
-        int match = strcmp(name, "Pairvane 1.1") == 0;
-        XFree(name);
+    XClassHint hint = {NULL, NULL};
+    if (XGetClassHint(d, w, &hint)) {
+        int match = hint.res_class && strcmp(hint.res_class, "pairvane") == 0;
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
         XWindowAttributes a;
         if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
             return w;
