@@ -46,6 +46,8 @@ std::thread startThread(std::function<void()> work) { return std::thread(std::mo
 
 CardMaker cardMaker = decodeOntoCard;
 WorkerStart workerStart = startThread;
+// A system that cannot start a thread is said once: every deal after it would say it again.
+bool threadFailureSaid = false;
 
 // Nothing a picture does may end the game: an exception leaving a thread would.
 void makeCard(PictureJob& job)
@@ -115,8 +117,10 @@ std::size_t startWorkers(std::vector<PictureJob>& jobs, std::atomic<std::size_t>
         } catch (const std::system_error& e) {
             std::lock_guard<std::mutex> hold(jobsLock);
             --workersBusy;
-            reportError("A thread to decode pictures cannot be started (%s); %s", e.what(),
-                        t == 0 ? "they are decoded on the game's own thread" : "one decodes them all");
+            if (!threadFailureSaid)
+                reportError("A thread to decode pictures cannot be started (%s); %s", e.what(),
+                            t == 0 ? "they are decoded on the game's own thread" : "one decodes them all");
+            threadFailureSaid = true;
             break;
         }
     }
@@ -171,4 +175,8 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
 
 void setCardMaker(CardMaker maker) { cardMaker = maker ? maker : decodeOntoCard; }
 
-void setWorkerStart(WorkerStart start) { workerStart = start ? start : startThread; }
+void setWorkerStart(WorkerStart start)
+{
+    workerStart = start ? start : startThread;
+    threadFailureSaid = false;
+}

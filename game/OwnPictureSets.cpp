@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
+#include "game/ModalScreens.h"
 #include "game/PictureSetStore.h"
 #include "game/model/Layout.h"
 #include "game/model/Texts.h"
@@ -94,7 +95,31 @@ int setFaceCount(int set)
     const PictureSet* own = playerPictureSet(set);
     if (!own)
         return FACES_PER_SET;
-    return static_cast<int>(own->loaded ? own->usable.size() : own->found.contents.pairs.size());
+    return static_cast<int>(own->loaded ? own->dealt.size() : own->found.contents.pairs.size());
+}
+
+int dealFaceCount(bool shown)
+{
+    PictureSet* own = playerPictureSet(iconSet);
+    if (!own || !own->loaded)
+        return FACES_PER_SET;
+    bool dealt = false;
+    {
+        // Faces still to make keep the deal a moment; the window is answered meanwhile.
+        BusyInput busy;
+        dealt = dealSetPairs(*own, pairsFor(boardSize), shown, [](int, int) { answerWhileBusy(); });
+    }
+    if (dealt) {
+        own->dealtShown = shown;
+        return static_cast<int>(own->dealt.size());
+    }
+    // Pictures that broke since the set was chosen left too few pairs: the game goes on
+    // with the built-in set it starts with, and the set says why when chosen again.
+    reportTooFewPairs(*own, own->draw.left());
+    own->tooFew = true;
+    releaseSetFaces(iconSet);
+    iconSet = DEFAULT_ICON_SET;
+    return FACES_PER_SET;
 }
 
 SDL_Surface* cardPicture(int set, int face, int side)
@@ -106,10 +131,10 @@ SDL_Surface* cardPicture(int set, int face, int side)
         return nullptr;
     if (face == 0)
         return own->cover.surface ? own->cover.surface : iconSets[0][0];
-    if (!own->loaded || face < 1 || face > static_cast<int>(own->usable.size()))
+    if (!own->loaded || face < 1 || face > static_cast<int>(own->dealt.size()))
         return nullptr;
     const SetPair& pair =
-        own->found.contents.pairs[static_cast<std::size_t>(own->usable[static_cast<std::size_t>(face - 1)])];
+        own->found.contents.pairs[static_cast<std::size_t>(own->dealt[static_cast<std::size_t>(face - 1)])];
     const auto found = own->faces.find(lookOf(side == 0 ? pair.a : pair.b));
     return found == own->faces.end() ? nullptr : found->second.surface;
 }

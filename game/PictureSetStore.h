@@ -5,6 +5,7 @@
 
 #include "game/SetSearch.h"
 #include "game/model/FacePixels.h"
+#include "game/model/PairDraw.h"
 
 #include <SDL.h>
 
@@ -19,15 +20,19 @@ struct Face {
     bool sample = false; // kept when the set's other faces are freed
 };
 
-// A picture set of the player's, found at start-up.
+// A picture set of the player's, found at start-up. Its faces are made as deals draw its
+// pairs, and kept while it is chosen, so a later deal makes only the faces it has not seen.
 struct PictureSet {
     FoundSet found;
     std::map<std::string, Face> faces; // by the look of the card (lookOf)
     Face cover;
-    std::vector<int> usable; // the pairs a deal draws from, once loaded
-    bool loaded = false;
+    PairDraw draw;            // the order deals take the pairs in; broken pairs refused
+    std::vector<int> dealt;   // the pairs of the next or present board: its face k is dealt[k-1]
+    bool dealtShown = false;  // `dealt` went to a game; the next deal draws afresh
+    bool checked = false;     // every picture's file looked at, when first chosen
+    bool loaded = false;      // chosen, and enough of its pairs can be made
     bool samplesMade = false; // the first three faces tried
-    bool tooFew = false;      // failed when chosen; said once
+    bool tooFew = false;      // found to have too few pairs that can be made; said once
 };
 
 // After the built-in sets, in the order of the selection screen.
@@ -44,5 +49,9 @@ SDL_Surface* surfaceOf(const RgbaImage& image);
 // Makes the faces of every pair, calling `progress` (faces made, faces in all) before each
 // and while waiting; returns the pairs whose two faces both exist.
 std::vector<int> makeAllFaces(PictureSet& set, const std::function<void(int, int)>& progress);
+// Draws the pairs of a board of `count` pairs into `set.dealt`, making their faces (and the
+// cover) when `withFaces`; a pair whose face cannot be made is named and another drawn in its
+// place. False when the set turns out to have fewer pairs that can be made than a set needs.
+bool dealSetPairs(PictureSet& set, int count, bool withFaces, const std::function<void(int, int)>& progress);
 // The line said when a set has fewer pairs left than a board needs.
 void reportTooFewPairs(const PictureSet& set, int pairsLeft);

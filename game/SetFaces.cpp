@@ -1,17 +1,21 @@
-// Making the faces of a picture set: its samples for the selection screen, and every face
-// when it is chosen. Words are drawn here; pictures go to the decoding workers.
+// Making the faces of a picture set: its samples for the selection screen, and the faces of
+// the pairs each deal draws. Words are drawn here; pictures go to the decoding workers.
 #include "game/OwnPictureSets.h"
 
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
 #include "game/DecodingWorkers.h"
+#include "game/PictureDecoding.h"
 #include "game/PictureSetStore.h"
 #include "game/WordCards.h"
+#include "game/model/Board.h"
 #include "game/model/EscapedNames.h"
 #include "game/model/Layout.h"
 
 #include <algorithm>
 #include <map>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -97,6 +101,44 @@ void makeFaces(PictureSet& set, const std::vector<const CardSide*>& sides, bool 
     });
 }
 
+bool pairMade(PictureSet& set, int pair)
+{
+    const SetPair& p = set.found.contents.pairs[static_cast<std::size_t>(pair)];
+    return set.faces[lookOf(p.a)].surface && set.faces[lookOf(p.b)].surface;
+}
+
+bool pairFailed(PictureSet& set, int pair)
+{
+    const SetPair& p = set.found.contents.pairs[static_cast<std::size_t>(pair)];
+    return set.faces[lookOf(p.a)].failed || set.faces[lookOf(p.b)].failed;
+}
+
+// What can be told without decoding, when a set is first chosen: every picture's file is
+// there, within the size limit and of a format the game reads. Each that is not is named
+// and its pairs are never drawn.
+void checkPictures(PictureSet& set)
+{
+    std::set<std::string> looked;
+    for (const SetPair& pair : set.found.contents.pairs)
+        for (const CardSide* side : {&pair.a, &pair.b}) {
+            if (side->kind != CardSide::Kind::Picture || !looked.insert(side->text).second)
+                continue;
+            Face& face = set.faces[lookOf(*side)];
+            if (face.surface || face.failed)
+                continue;
+            std::string problem;
+            if (!checkPictureFile(set.found.folder + "/" + side->text, &problem)) {
+                face.failed = true;
+                reportFaceProblem(set, side->text, problem, "");
+            }
+        }
+    set.draw = PairDraw(static_cast<int>(set.found.contents.pairs.size()), std::random_device{}());
+    for (std::size_t pair = 0; pair < set.found.contents.pairs.size(); ++pair)
+        if (pairFailed(set, static_cast<int>(pair)))
+            set.draw.refuse(static_cast<int>(pair));
+    set.checked = true;
+}
+
 } // namespace
 
 std::vector<int> makeAllFaces(PictureSet& set, const std::function<void(int, int)>& progress)
@@ -172,6 +214,42 @@ bool samplesMade(int set)
     return !own || own->samplesMade;
 }
 
+bool dealSetPairs(PictureSet& set, int count, bool withFaces, const std::function<void(int, int)>& progress)
+{
+    if (!set.checked)
+        checkPictures(set);
+    if (set.dealtShown) {
+        set.draw.shuffle();
+        set.dealtShown = false;
+    }
+    if (!withFaces) {
+        set.dealt = set.draw.drawn(count);
+    } else {
+        set.dealt = set.draw.draw(count, [&](const std::vector<int>& pairs) {
+            std::vector<const CardSide*> sides;
+            for (int pair : pairs) {
+                const SetPair& p = set.found.contents.pairs[static_cast<std::size_t>(pair)];
+                sides.push_back(&p.a);
+                if (!(p.b == p.a))
+                    sides.push_back(&p.b);
+            }
+            const bool withCover =
+                !set.found.contents.cover.empty() && !set.cover.surface && !set.cover.failed;
+            const int total = static_cast<int>(sides.size()) + (withCover ? 1 : 0);
+            makeFaces(set, sides, withCover, [&](int done) {
+                if (progress)
+                    progress(done, total);
+            });
+            std::vector<int> failed;
+            for (int pair : pairs)
+                if (!pairMade(set, pair))
+                    failed.push_back(pair);
+            return failed;
+        });
+    }
+    return static_cast<int>(set.dealt.size()) == count && set.draw.left() >= MIN_SET_PAIRS;
+}
+
 bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* pairsLeft)
 {
     PictureSet* own = playerPictureSet(set);
@@ -179,15 +257,17 @@ bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* p
         return set >= 0 && set < ICON_SET_COUNT;
     if (own->loaded)
         return true;
-    const std::vector<int> usable = makeAllFaces(*own, progress);
-    *pairsLeft = static_cast<int>(usable.size());
-    if (*pairsLeft < MIN_SET_PAIRS) {
+    // The first deal's faces are made now, behind the loading note, for the board chosen.
+    if (own->tooFew || !dealSetPairs(*own, pairsFor(boardSize), true, progress)) {
+        *pairsLeft = own->draw.left();
         if (!own->tooFew)
             reportTooFewPairs(*own, *pairsLeft);
         own->tooFew = true;
+        own->dealt.clear();
         return false;
     }
-    own->usable = usable;
+    // Chosen during a game, the set's faces go straight onto the board.
+    own->dealtShown = game.running != 0;
     own->loaded = true;
     return true;
 }
@@ -199,5 +279,6 @@ void releaseSetFaces(int set)
         return;
     freeFaces(*own, false);
     own->loaded = false;
-    own->usable.clear();
+    own->dealt.clear();
+    own->dealtShown = false;
 }

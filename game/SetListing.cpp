@@ -102,7 +102,7 @@ void forgetOwnSets()
         freeFaces(set, true);
     pictureSets.clear();
     if (iconSet >= ICON_SET_COUNT)
-        iconSet = 1;
+        iconSet = DEFAULT_ICON_SET;
 }
 
 void printOwnSets()

@@ -33,7 +33,7 @@ void startStop()
     game.running = game.running == 0 ? 1 : 0;
     clearKeyboardFocus(); // every deal, Start or Stop, begins without it
     resetBoard();
-    const int pairs = dealBoard(setFaceCount(iconSet));
+    const int pairs = dealBoard(dealFaceCount(game.running == 1));
 
     game.oneCardUp = 0;
     game.misses = 0;

@@ -5,6 +5,7 @@
 #include "game/Language.h"
 #include "game/OwnPictureSets.h"
 #include "game/TextFonts.h"
+#include "game/model/Board.h"
 #include "game/model/FacePixels.h"
 #include "game/model/Layout.h"
 #include "game/model/RecordTable.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -267,32 +269,61 @@ TEST_F(LanguagesTest, CyrillicAndGreekWordsShowTheirLettersOnCards)
     setenv("XDG_DATA_DIRS", folder, 1);
     listOwnSets();
     ASSERT_EQ(pictureSetCount(), ICON_SET_COUNT + 2);
+    setBoardSize(6); // a deal of 18 pairs: every word of the sets
     for (int set = ICON_SET_COUNT; set < pictureSetCount(); ++set) {
         int pairsLeft = 0;
         ASSERT_TRUE(loadSetFaces(
             set, [](int, int) {}, &pairsLeft))
             << pictureSetName(set);
         const auto& words = std::string(pictureSetName(set)) == "слова" ? sets[0].second : sets[1].second;
-        // The sets' words in the order of their faces: pairs.txt's lines.
-        int latinPasses = 0;
-        for (std::size_t face = 1; face <= words.size(); ++face) {
-            const std::string& word = words[face - 1];
+        ASSERT_EQ(setFaceCount(set), static_cast<int>(words.size()));
+        // One line, at whichever size the card's maker chose.
+        const auto inkShownAtSomeSize = [](SDL_Surface* card, FontFace face, const std::string& text) {
+            for (int points = 20; points >= 9; --points)
+                if (inkShown(card, textFont(face, points), text))
+                    return true;
+            return false;
+        };
+        // The deal lays the words in its own order, and a short word's ink may lie inside a
+        // longer one's: every word must have a card of its own that shows it (a matching).
+        const std::size_t n = words.size();
+        std::vector<std::vector<bool>> shows(n, std::vector<bool>(n + 1, false));
+        for (std::size_t face = 1; face <= n; ++face) {
             SDL_Surface* card = cardPicture(set, static_cast<int>(face), 0);
-            ASSERT_NE(card, nullptr) << word;
-            // One line, at whichever size the card's maker chose.
-            const auto inkShownAtSomeSize = [card](FontFace face, const std::string& text) {
-                for (int points = 20; points >= 9; --points)
-                    if (inkShown(card, textFont(face, points), text))
-                        return true;
-                return false;
-            };
-            EXPECT_TRUE(inkShownAtSomeSize(FontFace::Wide, word)) << word << " is not drawn in Comfortaa";
-            latinPasses += inkShownAtSomeSize(FontFace::Latin, word) ? 1 : 0;
+            ASSERT_NE(card, nullptr) << face;
+            for (std::size_t w = 0; w < n; ++w)
+                shows[w][face] = inkShownAtSomeSize(card, FontFace::Wide, words[w]);
         }
+        std::vector<int> wordOnFace(n + 1, -1);
+        std::function<bool(std::size_t, std::vector<bool>&)> place = [&](std::size_t w,
+                                                                         std::vector<bool>& tried) {
+            for (std::size_t face = 1; face <= n; ++face)
+                if (shows[w][face] && !tried[face]) {
+                    tried[face] = true;
+                    if (wordOnFace[face] < 0 || place(static_cast<std::size_t>(wordOnFace[face]), tried)) {
+                        wordOnFace[face] = static_cast<int>(w);
+                        return true;
+                    }
+                }
+            return false;
+        };
+        for (std::size_t w = 0; w < n; ++w) {
+            std::vector<bool> tried(n + 1, false);
+            EXPECT_TRUE(place(w, tried)) << words[w] << " is not drawn in Comfortaa on a card of its own";
+        }
+        int latinPasses = 0;
+        for (std::size_t face = 1; face <= n; ++face)
+            if (wordOnFace[face] >= 0)
+                latinPasses +=
+                    inkShownAtSomeSize(cardPicture(set, static_cast<int>(face), 0), FontFace::Latin,
+                                       words[static_cast<std::size_t>(wordOnFace[face])])
+                        ? 1
+                        : 0;
         // The check tells the fonts apart: Quicksand's boxes fail it (a thin box may happen
         // to lie inside a short word's ink, so not for every word).
         EXPECT_LT(latinPasses, static_cast<int>(words.size()) / 2) << pictureSetName(set);
     }
+    setBoardSize(4);
     std::filesystem::remove_all(folder);
 }
 

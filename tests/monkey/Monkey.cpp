@@ -140,6 +140,7 @@ private:
     bool quitSent_ = false;
     bool lastPollEmpty_ = false;
     bool modal_ = false;
+    bool selecting_ = false; // the modal screen open is the selection screen
     bool lastEventCouldTurn_ = false;
 
     std::vector<Fade> fades_;
@@ -354,10 +355,12 @@ void Monkey::followScreen(const SDL_Event& e)
     if ((e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_e) ||
         (press && idle && mainEntry(MainControl::Select).press.contains(e.button.x, e.button.y))) {
         modal_ = true;
+        selecting_ = true;
         ++cov_.selectOpened;
     } else if ((e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_h) ||
                (press && idle && mainEntry(MainControl::Help).press.contains(e.button.x, e.button.y))) {
         modal_ = true;
+        selecting_ = false;
         ++cov_.helpOpened;
     }
     // Every way back from a modal screen takes the Close highlight down.
@@ -981,7 +984,9 @@ SDL_Event Monkey::modalEvent(ModalAim aim)
     switch (aim) {
     case ModalAim::Close: pointIn(iconSetClose.area, &x, &y); return pressAt(x, y);
     case ModalAim::Scroll: {
-        const HelpButton scroll = chance(600) ? HelpButton::Next : HelpButton::Prev;
+        // Help is mostly read forwards; the selection's pages are gone through both ways, so
+        // the built-in sets are reached as often from a player's set's page as the reverse.
+        const HelpButton scroll = chance(selecting_ ? 500 : 600) ? HelpButton::Next : HelpButton::Prev;
         pointIn(helpButtons[static_cast<int>(scroll)].area, &x, &y);
         return pressAt(x, y);
     }
@@ -1052,7 +1057,8 @@ SDL_Event Monkey::nextEvent()
     w[PlayingKey] = moodWeight(10, 40, 30, 10);
     if (modal_) {
         w[ModalClose] = moodWeight(150, 60, 25, 30);
-        w[ModalScroll] = moodWeight(10, 50, 250, 10);
+        // A player looks through the selection's pages for the set wanted; help is closed sooner.
+        w[ModalScroll] = moodWeight(selecting_ ? 40 : 10, 50, 250, 10);
         w[ModalSet] = moodWeight(30, 60, 80, 5);
         w[ModalMove] = moodWeight(60, 100, 100, 250);
         w[IgnoredHotKey] = 10;

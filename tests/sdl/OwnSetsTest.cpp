@@ -139,6 +139,14 @@ protected:
     }
 
     std::string set(const std::string& name) const { return home_ + "/pairvane/sets/" + name; }
+    // The face of the chosen deal of set 3 whose `side` shows `colour` in its middle; 0 if none.
+    static int faceShowing(Rgb colour, int side = 0)
+    {
+        for (int face = 1; face <= setFaceCount(3); ++face)
+            if (cardPicture(3, face, side) && surfacePixel(cardPicture(3, face, side), 37, 37) == colour)
+                return face;
+        return 0;
+    }
     void solidSet(const std::string& name, int count, int firstColour)
     {
         for (int i = 0; i < count; ++i) {
@@ -215,34 +223,38 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
     EXPECT_STREQ(pictureSetName(3), "mixed");
     EXPECT_EQ(setFaceCount(3), 22) << "counted from the names; nothing read or decoded yet";
 
+    // The largest board: every pair the set can make is drawn, and the broken ones the draw
+    // meets on the way are named and passed.
+    setBoardSize(6);
     testing::internal::CaptureStderr();
     int pairsLeft = 0;
     std::vector<std::pair<int, int>> progress;
     const bool playable = loadSetFaces(
         3, [&](int done, int total) { progress.emplace_back(done, total); }, &pairsLeft);
-    const std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
+    std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
     ASSERT_TRUE(playable);
-    // Pictures are only read when made: the empty one is found then, before decoding.
-    ASSERT_EQ(decoded.size(), 4u);
-    EXPECT_EQ(decoded[0].rfind("BrovikEngine Error: " + mixed + "/broken.png: cannot be decoded (", 0), 0u)
-        << decoded[0];
-    EXPECT_EQ(decoded[1],
-              "BrovikEngine Error: " + mixed + "/cut.jpg: cut short: the file ends before the picture does");
-    EXPECT_EQ(decoded[2], "BrovikEngine Error: " + mixed + "/empty.png: an empty file");
-    EXPECT_EQ(decoded[3], "BrovikEngine Error: " + mixed +
-                              "/huge.png: 8000 x 7000 pixels, over 50 megapixels, too big to decode safely");
-    // Progress counts the 25 pictures and words up to all of them, never back.
+    // The empty file is found when the set is chosen, before anything is decoded; the others
+    // only if the deal draws them before it has its 18 pairs, each named once.
+    ASSERT_GE(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0], "BrovikEngine Error: " + mixed + "/empty.png: an empty file");
+    const std::vector<std::string> whenDecoded{
+        "BrovikEngine Error: " + mixed + "/broken.png: cannot be decoded (IDAT: incorrect header check)",
+        "BrovikEngine Error: " + mixed + "/cut.jpg: cut short: the file ends before the picture does",
+        "BrovikEngine Error: " + mixed +
+            "/huge.png: 8000 x 7000 pixels, over 50 megapixels, too big to decode safely"};
+    std::vector<std::string> met(decoded.begin() + 1, decoded.end());
+    std::sort(met.begin(), met.end());
+    EXPECT_TRUE(std::unique(met.begin(), met.end()) == met.end());
+    for (const std::string& line : met)
+        EXPECT_NE(std::find(whenDecoded.begin(), whenDecoded.end(), line), whenDecoded.end()) << line;
+    // Progress counts from nothing up to the last face of a round of the draw, never past all.
     ASSERT_FALSE(progress.empty());
-    for (std::size_t i = 0; i < progress.size(); ++i) {
-        EXPECT_EQ(progress[i].second, 25);
-        if (i > 0) {
-            EXPECT_GE(progress[i].first, progress[i - 1].first);
-        }
-    }
     EXPECT_EQ(progress.front().first, 0);
-    EXPECT_EQ(progress.back(), std::make_pair(25, 25));
+    for (const auto& [done, total] : progress)
+        EXPECT_LE(done, total);
+    EXPECT_GE(progress.back().first, progress.back().second - 1);
 
-    // a02..a13, b-rot, c, cat, then the lines: a01 | one, bonjour, 3 x 4 | 12.
+    // a02..a13, b-rot, c, cat, and the lines a01 | one, bonjour, 3 x 4 | 12: in the deal's order.
     ASSERT_EQ(setFaceCount(3), 18);
     auto face = [](int pair, int side, int x, int y) {
         return surfacePixel(cardPicture(3, pair, side), x, y);
@@ -252,21 +264,37 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
             ASSERT_NE(cardPicture(3, pair, side), nullptr) << pair;
             EXPECT_EQ(face(pair, side, 37, 0), EDGE) << "every face lies on the card tile, pair " << pair;
         }
-    EXPECT_EQ(face(1, 0, 37, 37), pictureColour(2));
-    EXPECT_EQ(face(1, 0, 8, 37), pictureColour(2)) << "the wide picture's sides are cut away";
-    EXPECT_EQ(face(2, 0, 37, 8), pictureColour(3)) << "the tall picture's top is cut away";
-    EXPECT_EQ(face(3, 0, 37, 37), pictureColour(4)) << "a small picture is scaled up";
-    EXPECT_EQ(face(1, 0, 5, 37), face(14, 0, 5, 37)) << "the same card shows around every picture";
-    EXPECT_TRUE(near(face(13, 0, 37, 12), Rgb{230, 0, 0}, 40)) << "turned upright by its EXIF orientation";
-    EXPECT_TRUE(near(face(13, 0, 37, 60), Rgb{0, 0, 230}, 40));
-    EXPECT_EQ(face(14, 0, 37, 37), (Rgb{5, 150, 60}));
-    EXPECT_EQ(face(15, 0, 37, 37), CAT_A) << "a two-picture pair shows its -a";
-    EXPECT_EQ(face(15, 1, 37, 37), CAT_B) << "and its -b";
-    EXPECT_EQ(face(16, 0, 37, 37), pictureColour(1));
-    EXPECT_NE(cardPicture(3, 16, 1), cardPicture(3, 16, 0));
-    EXPECT_EQ(cardPicture(3, 17, 0), cardPicture(3, 17, 1)) << "a one-sided word is on both cards";
-    // A word card: dark letters in its middle on a plain card.
-    for (int pair : {16, 17, 18}) {
+    const int wide = faceShowing(pictureColour(2));
+    const int tall = faceShowing(pictureColour(3));
+    const int small = faceShowing(pictureColour(4));
+    const int bmpFace = faceShowing(Rgb{5, 150, 60});
+    const int cat = faceShowing(CAT_A);
+    const int withWord = faceShowing(pictureColour(1));
+    ASSERT_TRUE(wide && tall && small && bmpFace && cat && withWord);
+    EXPECT_EQ(face(wide, 0, 8, 37), pictureColour(2)) << "the wide picture's sides are cut away";
+    EXPECT_EQ(face(tall, 0, 37, 8), pictureColour(3)) << "the tall picture's top is cut away";
+    EXPECT_EQ(face(wide, 0, 5, 37), face(bmpFace, 0, 5, 37)) << "the same card shows around every picture";
+    int upright = 0;
+    for (int pair = 1; pair <= 18; ++pair)
+        if (near(face(pair, 0, 37, 12), Rgb{230, 0, 0}, 40) &&
+            near(face(pair, 0, 37, 60), Rgb{0, 0, 230}, 40))
+            upright = pair;
+    EXPECT_NE(upright, 0) << "turned upright by its EXIF orientation: red on top, blue below";
+    EXPECT_EQ(face(cat, 1, 37, 37), CAT_B) << "a two-picture pair shows its -a and its -b";
+    EXPECT_NE(cardPicture(3, withWord, 1), cardPicture(3, withWord, 0));
+    // The word cards: dark letters in their middle on a plain card, cream where a picture
+    // would be; a one-sided word is on both cards.
+    std::vector<int> wordPairs;
+    int oneSided = 0;
+    for (int pair = 1; pair <= 18; ++pair)
+        if (near(face(pair, 1, 37, 10), Rgb{255, 253, 248}, 6)) {
+            wordPairs.push_back(pair);
+            oneSided += cardPicture(3, pair, 0) == cardPicture(3, pair, 1) ? 1 : 0;
+        }
+    ASSERT_EQ(wordPairs.size(), 3u) << "a01 | one, bonjour, 3 x 4 | 12";
+    EXPECT_NE(std::find(wordPairs.begin(), wordPairs.end(), withWord), wordPairs.end());
+    EXPECT_EQ(oneSided, 1) << "bonjour is on both cards";
+    for (int pair : wordPairs) {
         int dark = 0;
         for (int y = 20; y < 54; ++y)
             for (int x = 8; x < 66; ++x)
@@ -279,14 +307,15 @@ TEST_F(OwnSets, AFolderOfEveryKindOfFileBecomesItsPairsFacesAndOneLinePerBadInpu
     SDL_Surface* samples[3] = {};
     ASSERT_EQ(setSamples(3, samples), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(samples[i], cardPicture(3, i + 1, 0)) << "the first pictures by name";
+        EXPECT_EQ(surfacePixel(samples[i], 37, 37), pictureColour(i + 2)) << "the first pictures by name";
+    EXPECT_EQ(samples[0], cardPicture(3, wide, 0)) << "made once, for the samples and the deal";
 }
 
 // A control character in a name would end the line early or give the terminal a command.
 TEST_F(OwnSets, NamesWithControlCharactersAreEscapedOnStandardError)
 {
     const std::string odd = set("odd\tset");
-    solidSet("odd\tset", 18, 0);
+    solidSet("odd\tset", 17, 0); // with the broken one, the deal must meet it
     writeFile(odd + "/notes\n.txt", "hello");
     writeFile(odd + "/broken\x1b[2J.png", pngHeaderOnly(10, 10));
     const std::string shown = home_ + "/pairvane/sets/odd\\x09set";
@@ -295,14 +324,17 @@ TEST_F(OwnSets, NamesWithControlCharactersAreEscapedOnStandardError)
                                         "/notes\\x0A.txt: not a picture file the game reads (PNG, "
                                         "JPEG, GIF, BMP, WebP or TIFF)"}));
     ASSERT_EQ(pictureSetCount(), 4);
+    setBoardSize(6); // every pair drawn: the broken one too
     testing::internal::CaptureStderr();
     int pairsLeft = 0;
-    EXPECT_TRUE(loadSetFaces(3, nullptr, &pairsLeft));
+    EXPECT_FALSE(loadSetFaces(3, nullptr, &pairsLeft));
     const std::vector<std::string> decoded = linesOf(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(decoded.size(), 1u);
+    ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(
         decoded[0].rfind("BrovikEngine Error: " + shown + "/broken\\x1B[2J.png: cannot be decoded (", 0), 0u)
         << decoded[0];
+    EXPECT_EQ(decoded[1], "BrovikEngine Error: " + shown +
+                              ": only 17 pairs left, a set needs at least 18; it cannot be chosen");
 }
 
 TEST_F(OwnSets, ThePagesOfTheSelectionScreenByMouseAndByKey)
@@ -458,6 +490,7 @@ TEST_F(OwnSets, ASetThatFailsWhenChosenKeepsThePreviousChoiceAndSaysSo)
     solidSet("sturdy", 18, 4);
     ASSERT_TRUE(listSets().empty());
     ASSERT_EQ(pictureSetCount(), 5);
+    setBoardSize(6); // the first deal draws every pair: the broken one is met when chosen
 
     std::string errors;
     int checks = 0;
@@ -503,16 +536,20 @@ TEST_F(OwnSets, TwoPicturePairsAndWordPairsAreHitsAndDifferentPairsMisses)
         text += "word" + std::to_string(i) + " | mot" + std::to_string(i) + "\n";
     writeFile(words + "/pairs.txt", text);
     ASSERT_TRUE(listSets().empty());
+    setBoardSize(6); // every pair drawn, the cat among them
     int pairsLeft = 0;
     ASSERT_TRUE(loadSetFaces(3, nullptr, &pairsLeft));
     iconSet = 3;
+    const int cat = faceShowing(CAT_A);
+    ASSERT_NE(cat, 0);
+    const int word = cat == 1 ? 2 : 1;
 
     setBoardSize(2);
-    // The cat's two pictures and word0 | mot0, crosswise.
-    board[0][0] = Card{1, 0, 0, 0};
-    board[1][0] = Card{2, 0, 0, 1};
-    board[0][1] = Card{1, 0, 0, 1};
-    board[1][1] = Card{2, 0, 0, 0};
+    // The cat's two pictures and a word pair, crosswise.
+    board[0][0] = Card{cat, 0, 0, 0};
+    board[1][0] = Card{word, 0, 0, 1};
+    board[0][1] = Card{cat, 0, 0, 1};
+    board[1][1] = Card{word, 0, 0, 0};
     game.running = 1;
     game.pairsLeft = 2;
     const auto cellShows = [](int x, int y, Rgb colour) {

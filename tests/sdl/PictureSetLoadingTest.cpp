@@ -52,12 +52,23 @@ void plainCard(PictureJob& job)
     std::fill(job.card.pixels.begin(), job.card.pixels.end(), 200);
     job.made = true;
 }
-// As if the picture's buffers could not be had: what std::vector throws then.
-void noMemoryForP05(PictureJob& job)
+// As if the buffers of the third picture made could not be had: what std::vector throws
+// then. Which picture that is depends on the deal's draw.
+std::atomic<int> cardsMade{0};
+void noMemoryForTheThird(PictureJob& job)
 {
-    if (job.path.size() >= 7 && job.path.compare(job.path.size() - 7, 7, "p05.png") == 0)
+    if (++cardsMade == 3)
         throw std::bad_alloc();
     plainCard(job);
+}
+
+// A picture's name in a line, whichever the draw brought: "p07.png" reads "p??.png".
+std::string anyPicture(std::string line)
+{
+    const std::size_t at = line.find(".png:");
+    if (at != std::string::npos && at >= 3 && line[at - 3] == 'p')
+        line.replace(at - 2, 2, "??");
+    return line;
 }
 
 // Holds every picture for ten seconds, far longer than a quit may wait for the picture in
@@ -114,46 +125,46 @@ TEST_F(PictureSetLoading, NeitherAThreadThatCannotStartNorAFailedAllocationEndsT
         WorkerStart start;
         CardMaker maker;
         std::vector<std::string> lines; // after "BrovikEngine Error: ", the folder as {}
-        int pairs;
     } cases[] = {
         {"no thread at all: decoded on the game's own thread",
          noThread,
          nullptr,
          {"A thread to decode pictures cannot be started (Resource temporarily unavailable); they are "
-          "decoded on the game's own thread"},
-         PICTURES},
+          "decoded on the game's own thread"}},
         {"the second thread cannot start: the first decodes them all",
          oneThreadOnly,
          nullptr,
          {"A thread to decode pictures cannot be started (Resource temporarily unavailable); one decodes "
-          "them all"},
-         PICTURES},
-        {"a picture's buffers cannot be had on a worker",
+          "them all"}},
+        {"a picture's buffers cannot be had on a worker: another pair is drawn in its place",
          nullptr,
-         noMemoryForP05,
-         {"{}/p05.png: not enough memory to decode it"},
-         PICTURES - 1},
+         noMemoryForTheThird,
+         {"{}/p??.png: not enough memory to decode it"}},
         {"and on the game's own thread",
          noThread,
-         noMemoryForP05,
+         noMemoryForTheThird,
          {"A thread to decode pictures cannot be started (Resource temporarily unavailable); they are "
           "decoded on the game's own thread",
-          "{}/p05.png: not enough memory to decode it"},
-         PICTURES - 1},
+          "{}/p??.png: not enough memory to decode it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         forgetOwnSets();
         listOwnSets();
         threadsAsked = 0;
+        cardsMade = 0;
         setWorkerStart(c.start);
         setCardMaker(c.maker);
         testing::internal::CaptureStderr();
         int pairsLeft = 0;
         const bool playable = loadSetFaces(3, nullptr, &pairsLeft);
-        const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+        std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+        for (std::string& line : lines)
+            line = anyPicture(line);
         EXPECT_TRUE(playable);
-        EXPECT_EQ(setFaceCount(3), c.pairs);
+        // The first deal's pairs, every one with its faces, the refused one replaced.
+        const int pairs = pairsFor(boardSize);
+        EXPECT_EQ(setFaceCount(3), pairs);
         std::vector<std::string> expected;
         for (std::string line : c.lines) {
             const std::size_t at = line.find("{}");
@@ -162,7 +173,7 @@ TEST_F(PictureSetLoading, NeitherAThreadThatCannotStartNorAFailedAllocationEndsT
             expected.push_back("BrovikEngine Error: " + line);
         }
         EXPECT_EQ(lines, expected);
-        for (int face = 1; face <= c.pairs; ++face)
+        for (int face = 1; face <= pairs; ++face)
             EXPECT_NE(cardPicture(3, face, 0), nullptr) << face;
     }
 }
