@@ -11,6 +11,7 @@
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Play.h"
+#include "game/model/Board.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -344,23 +347,48 @@ BENCHMARK(BM_FirstSoundAfterSilenceFirstInput)
 
 } // namespace
 
-// A set of the player's own photos, made by run-benchmarks under PAIRVANE_BENCH_PHOTOS: 30
-// JPEGs of 12 megapixels as a phone takes them. Listed afresh, so nothing is made yet.
-bool listBenchPhotos(benchmark::State& state)
+// Sets of the player's own photos, made by run-benchmarks: under PAIRVANE_BENCH_PHOTOS 30
+// JPEGs of 12 megapixels as a phone takes them, under PAIRVANE_BENCH_PHOTOS_200 a folder of
+// 200 such (a class's photos). Listed afresh, so nothing is made yet.
+bool listBenchPhotos(benchmark::State& state, int photos)
 {
-    const char* home = std::getenv("PAIRVANE_BENCH_PHOTOS");
+    const char* home = std::getenv(photos == 200 ? "PAIRVANE_BENCH_PHOTOS_200" : "PAIRVANE_BENCH_PHOTOS");
     if (!home) {
-        state.SkipWithError("PAIRVANE_BENCH_PHOTOS names no folder of photos");
+        state.SkipWithError("PAIRVANE_BENCH_PHOTOS or PAIRVANE_BENCH_PHOTOS_200 names no folder of photos");
         return false;
     }
     setenv("XDG_DATA_HOME", home, 1);
     listOwnSets();
     if (pictureSetCount() != ICON_SET_COUNT + 1) {
-        state.SkipWithError("no set of photos under PAIRVANE_BENCH_PHOTOS");
+        state.SkipWithError("no set of photos there");
         return false;
     }
     return true;
 }
+
+// The cache of card faces: a new empty one for a cold choice; for a warm one, the same one
+// filled by choosing the set once before.
+class FaceCacheHome {
+public:
+    FaceCacheHome()
+    {
+        char pattern[] = "/tmp/pairvane-bench-cache-XXXXXX";
+        if (mkdtemp(pattern))
+            path_ = pattern;
+        setenv("XDG_CACHE_HOME", path_.c_str(), 1);
+    }
+    ~FaceCacheHome()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    FaceCacheHome(const FaceCacheHome&) = delete;
+    FaceCacheHome& operator=(const FaceCacheHome&) = delete;
+
+private:
+    std::string path_;
+};
 
 // The selection screen's first look at the set: its three samples.
 void BM_OwnSetSamples(benchmark::State& state)
@@ -368,30 +396,95 @@ void BM_OwnSetSamples(benchmark::State& state)
     startOnce();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!listBenchPhotos(state))
+        FaceCacheHome cache;
+        if (!listBenchPhotos(state, 30))
             break;
         state.ResumeTiming();
         SDL_Surface* samples[3] = {};
         benchmark::DoNotOptimize(setSamples(ICON_SET_COUNT, samples));
+        state.PauseTiming();
+        forgetOwnSets();
+        state.ResumeTiming();
     }
-    forgetOwnSets();
 }
 BENCHMARK(BM_OwnSetSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Choosing the set: every face made, ready to play.
+// Choosing the set on the 4 x 4 board the game starts with, until it is ready to play.
 void BM_OwnSetChosen(benchmark::State& state)
 {
     startOnce();
+    const int photos = static_cast<int>(state.range(0));
+    const bool warm = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!listBenchPhotos(state))
+        setBoardSize(4);
+        FaceCacheHome cache;
+        int pairsLeft = 0;
+        if (warm) {
+            if (!listBenchPhotos(state, photos))
+                break;
+            loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft);
+        }
+        if (!listBenchPhotos(state, photos))
             break;
         state.ResumeTiming();
-        int pairsLeft = 0;
         benchmark::DoNotOptimize(loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft));
+        state.PauseTiming();
+        forgetOwnSets();
+        state.ResumeTiming();
     }
-    forgetOwnSets();
 }
-BENCHMARK(BM_OwnSetChosen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OwnSetChosen)
+    ->ArgNames({"photos", "warm"})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// After choosing the set on the 4 x 4 board, the player takes the 6 x 6 one and starts: the
+// deal, with the faces it draws made.
+void BM_OwnSetFirstDeal6x6(benchmark::State& state)
+{
+    startOnce();
+    const int photos = static_cast<int>(state.range(0));
+    const bool warm = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setBoardSize(4);
+        FaceCacheHome cache;
+        int pairsLeft = 0;
+        if (warm) {
+            // Every photo made once, as after a few games with the set.
+            if (!listBenchPhotos(state, photos))
+                break;
+            setBoardSize(6);
+            loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft);
+            iconSet = ICON_SET_COUNT;
+            for (int deal = 0; deal < 40; ++deal)
+                dealFaceCount(true);
+            iconSet = DEFAULT_ICON_SET;
+            setBoardSize(4);
+        }
+        if (!listBenchPhotos(state, photos) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
+            break;
+        iconSet = ICON_SET_COUNT;
+        setBoardSize(6);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(dealFaceCount(true));
+        state.PauseTiming();
+        iconSet = DEFAULT_ICON_SET;
+        forgetOwnSets();
+        setBoardSize(4);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OwnSetFirstDeal6x6)
+    ->ArgNames({"photos", "warm"})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
