@@ -409,7 +409,21 @@ void BM_OwnSetSamples(benchmark::State& state)
 }
 BENCHMARK(BM_OwnSetSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Choosing the set on the 4 x 4 board the game starts with, until it is ready to play.
+// Before a choice is timed: the 4 x 4 board the game starts with, a cache of faces of its
+// own, and the set listed afresh. Warm, every picture's face is in the cache first, as after
+// --list-sets or enough games with the set.
+bool readyToChoose(benchmark::State& state, int photos, bool warm)
+{
+    setBoardSize(4);
+    if (warm) {
+        if (!listBenchPhotos(state, photos))
+            return false;
+        printOwnSets();
+    }
+    return listBenchPhotos(state, photos);
+}
+
+// Choosing the set, until it is ready to play.
 void BM_OwnSetChosen(benchmark::State& state)
 {
     startOnce();
@@ -417,17 +431,11 @@ void BM_OwnSetChosen(benchmark::State& state)
     const bool warm = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        setBoardSize(4);
         FaceCacheHome cache;
-        int pairsLeft = 0;
-        if (warm) {
-            if (!listBenchPhotos(state, photos))
-                break;
-            loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft);
-        }
-        if (!listBenchPhotos(state, photos))
+        if (!readyToChoose(state, photos, warm))
             break;
         state.ResumeTiming();
+        int pairsLeft = 0;
         benchmark::DoNotOptimize(loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft));
         state.PauseTiming();
         forgetOwnSets();
@@ -452,22 +460,9 @@ void BM_OwnSetFirstDeal6x6(benchmark::State& state)
     const bool warm = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        setBoardSize(4);
         FaceCacheHome cache;
         int pairsLeft = 0;
-        if (warm) {
-            // Every photo made once, as after a few games with the set.
-            if (!listBenchPhotos(state, photos))
-                break;
-            setBoardSize(6);
-            loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft);
-            iconSet = ICON_SET_COUNT;
-            for (int deal = 0; deal < 40; ++deal)
-                dealFaceCount(true);
-            iconSet = DEFAULT_ICON_SET;
-            setBoardSize(4);
-        }
-        if (!listBenchPhotos(state, photos) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
+        if (!readyToChoose(state, photos, warm) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
             break;
         iconSet = ICON_SET_COUNT;
         setBoardSize(6);

@@ -2,6 +2,7 @@
 // deal's, each later deal only those it has not made, and a picture that breaks when its
 // pair is drawn is named once and passed over, until too few pairs are left to play.
 #include "support/GameHarness.h"
+#include "support/OwnSetHome.h"
 
 #include "game/DecodingWorkers.h"
 #include "game/OwnPictureSets.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -29,24 +29,11 @@ void countedCard(PictureJob& job)
         job.problem = "cannot be decoded (a test's broken picture)";
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class DealFaces : public GameTest {
 protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        char pattern[] = "/tmp/pairvane-deal-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
         picturesMade.clear();
         setCardMaker(countedCard);
     }
@@ -54,11 +41,9 @@ protected:
     {
         setCardMaker(nullptr);
         forgetOwnSets();
-        setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
-        removeTree(home_);
         GameTest::TearDown();
     }
-    std::string folder() const { return home_ + "/pairvane/sets/" + SET_NAME; }
+    std::string folder() const { return home_.set(SET_NAME); }
     // `good` pictures, and `broken` more whose headers pass and whose decoding fails.
     void makeSet(int good, int broken)
     {
@@ -72,7 +57,8 @@ protected:
         listOwnSets();
         ASSERT_EQ(pictureSetCount(), ICON_SET_COUNT + 1);
     }
-    std::string home_;
+
+    OwnSetHome home_;
 };
 
 TEST_F(DealFaces, ChoosingAndEachDealMakeOnlyTheFacesTheyDrawAndNeverOneTwice)

@@ -4,6 +4,7 @@
 // pairs.
 #include "support/GameHarness.h"
 #include "support/JpegFiles.h"
+#include "support/OwnSetHome.h"
 #include "support/PictureFiles.h"
 #include "support/Subprocess.h"
 
@@ -49,15 +50,6 @@ Picture striped(int width, int height, Rgb middle, bool across)
                                                                   (std::uint32_t{middle.b} << 8) | 255;
         }
     return p;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 bool near(Rgb seen, Rgb expected, int by)

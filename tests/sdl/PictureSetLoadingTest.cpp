@@ -3,6 +3,7 @@
 // pointer motions while the pictures decode. Seams of the decoding workers stand in for
 // the system and hold a load for as long as a test needs.
 #include "support/GameHarness.h"
+#include "support/OwnSetHome.h"
 
 #include "engine/BrovikEngine.h"
 #include "game/DecodingWorkers.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -23,15 +23,6 @@ namespace {
 
 constexpr int PICTURES = 19; // one more than a set needs, so one may fail
 const char* const SET_NAME = "loading";
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // How worker threads start, and what a worker does with a picture, for each case.
 std::atomic<int> threadsAsked{0};
@@ -89,10 +80,6 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        char pattern[] = "/tmp/pairvane-loading-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
         for (int i = 0; i < PICTURES; ++i) {
             char file[32];
             std::snprintf(file, sizeof file, "/p%02d.png", i);
@@ -109,13 +96,11 @@ protected:
         setCardMaker(nullptr);
         setWorkerStart(nullptr);
         forgetOwnSets();
-        setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
-        removeTree(home_);
         GameTest::TearDown();
     }
-    std::string folder() const { return home_ + "/pairvane/sets/" + SET_NAME; }
+    std::string folder() const { return home_.set(SET_NAME); }
 
-    std::string home_;
+    OwnSetHome home_;
 };
 
 TEST_F(PictureSetLoading, NeitherAThreadThatCannotStartNorAFailedAllocationEndsTheGame)
