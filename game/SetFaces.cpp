@@ -257,6 +257,9 @@ bool loadSetFaces(int set, const std::function<void(int, int)>& progress, int* p
         return set >= 0 && set < ICON_SET_COUNT;
     if (own->loaded)
         return true;
+    // Chosen again after another set: its next deal is drawn afresh too.
+    if (own->checked)
+        own->draw.shuffle();
     // The first deal's faces are made now, behind the loading note, for the board chosen.
     if (own->tooFew || !dealSetPairs(*own, pairsFor(boardSize), true, progress)) {
         *pairsLeft = own->draw.left();
