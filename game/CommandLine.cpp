@@ -4,6 +4,7 @@
 #include "game/OwnPictureSets.h"
 #include "game/Records.h"
 #include "game/SetSearch.h"
+#include "game/model/Texts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,24 +29,28 @@ int printVersion()
 
 void printUsage(std::FILE* out)
 {
-    std::fputs("Usage: pairvane\n"
-               "       pairvane --records | --list-sets | --version | --help\n"
-               "\n"
-               "Pairvane is a memory game of finding pairs. Start it through its launcher,\n"
-               "pairvane, which changes to the data directory first and takes --scale N.\n"
-               "\n"
-               "Options:\n"
-               "  --records    print the best seconds and tries per board and picture set\n"
-               "  --list-sets  list your own picture sets and what in them cannot be used\n"
-               "  --version    print the name and version and exit\n"
-               "  --help, -h   show this text and exit\n"
-               "\n",
+    // TRANSLATORS: the game's own --help. Keep "pairvane", the options (--records and so on)
+    // and "--scale N" as they are, and each line within 79 columns.
+    std::fputs(_("Usage: pairvane\n"
+                 "       pairvane --records | --list-sets | --version | --help\n"
+                 "\n"
+                 "Pairvane is a memory game of finding pairs. Start it through its launcher,\n"
+                 "pairvane, which changes to the data directory first and takes --scale N.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --records    print the best seconds and tries per board and picture set\n"
+                 "  --list-sets  list your own picture sets and what in them cannot be used\n"
+                 "  --version    print the name and version and exit\n"
+                 "  --help, -h   show this text and exit\n"
+                 "\n"),
                out);
     const std::vector<std::string> folders = setSearchFoldersFromEnvironment();
-    std::fprintf(out, "Your own picture sets: each folder NAME in\n  %s/NAME/\n",
+    // TRANSLATORS: %s is a folder; NAME stands for the name of a set's folder.
+    std::fprintf(out, _("Your own picture sets: each folder NAME in\n  %s/NAME/\n"),
                  folders.empty() ? "$XDG_DATA_HOME/pairvane/sets" : folders.front().c_str());
     const std::string records = recordsFilePath();
-    std::fprintf(out, "Records: %s\nRules and keys: man 6 pairvane\n",
+    // TRANSLATORS: %s is the records file; keep "man 6 pairvane" as it is.
+    std::fprintf(out, _("Records: %s\nRules and keys: man 6 pairvane\n"),
                  records.empty() ? "$XDG_STATE_HOME/pairvane/records" : records.c_str());
 }
 
@@ -90,7 +95,8 @@ std::string shown(const char* argument)
 
 int refuse(const char* why, const char* argument)
 {
-    std::fprintf(stderr, "pairvane: %s '%s'\n", why, shown(argument).c_str());
+    // TRANSLATORS: "pairvane: unknown option '--foo'"; the reason, then what was typed.
+    std::fprintf(stderr, _("pairvane: %s '%s'\n"), _(why), shown(argument).c_str());
     printUsage(stderr);
     return USAGE_ERROR;
 }
@@ -103,8 +109,8 @@ int runCommandLineOption(int argc, char** argv)
         return -1;
     const CommandLineOption* option = findOption(argv[1]);
     if (!option)
-        return refuse(argv[1][0] == '-' ? "unknown option" : "unexpected argument", argv[1]);
+        return refuse(argv[1][0] == '-' ? N_("unknown option") : N_("unexpected argument"), argv[1]);
     if (argc > 2)
-        return refuse("takes one option at a time; unexpected", argv[2]);
+        return refuse(N_("takes one option at a time; unexpected"), argv[2]);
     return option->run();
 }

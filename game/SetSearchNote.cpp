@@ -33,14 +33,20 @@ std::string noteOn(const std::string& folder)
 {
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0)
-        return errno == ENOENT ? ": no such folder" : "";
+        return errno == ENOENT ? _(": no such folder") : "";
     if (!S_ISDIR(info.st_mode))
-        return ": not a folder";
+        return _(": not a folder");
     const int loose = looseSetFiles(folder);
     if (loose == 0)
         return "";
-    return ": holds " + std::to_string(loose) + (loose == 1 ? " file" : " files") +
-           " of a set itself; a set is a folder inside it, such as " + folder + "/NAME/";
+    char note[256];
+    // TRANSLATORS: after a folder's name: how many picture or word files lie in it loose.
+    std::snprintf(note, sizeof note,
+                  P_(": holds %d file of a set itself; a set is a folder inside it, such as ",
+                     ": holds %d files of a set itself; a set is a folder inside it, such as ",
+                     static_cast<unsigned long>(loose)),
+                  loose);
+    return note + folder + "/NAME/";
 }
 
 } // namespace
