@@ -130,6 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// The same answers in the player's language, from the catalogs the build made beside the
+// binary: the usage, a refusal with that language's quotes, and the folder notes.
+TEST(CommandLineLanguage, TheUsageAndARefusalAreInThePlayersLanguage)
+{
+    FixtureTree tree;
+    ProcessOptions options = optionsIn(tree, "x11");
+    options.environment.push_back({"DISPLAY", ":9999"});
+    options.environment.push_back({"LC_ALL", "de_DE.UTF-8"});
+    options.arguments = {"--fullscreen"};
+
+    const ProcessResult result = runProcess(PAIRVANE_BINARY, options, CHILD_LIMIT);
+
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, 2);
+    const std::string refusal = "pairvane: unbekannte Option \u201E--fullscreen\u201C\nAufruf: pairvane\n";
+    EXPECT_EQ(result.err.compare(0, refusal.size(), refusal), 0) << result.err;
+    EXPECT_NE(result.err.find(
+                  "Deine eigenen Sammlungen: jeder Ordner NAME in\n  /tmp/data-home/pairvane/sets/NAME/"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Bestzeiten: /tmp/state-home/pairvane/records"), std::string::npos)
+        << result.err;
+}
+
 struct BrokenFile {
     const char* name;
     const char* path;
