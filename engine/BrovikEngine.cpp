@@ -6,6 +6,7 @@
 
 #include "engine/HeldKeys.h"
 #include "engine/Logo.h"
+#include "engine/MixerLibrary.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "engine/WindowIcon.h"
@@ -130,7 +131,13 @@ void reportError(const char* format, ...)
 void openMixer()
 {
     nextChannel = 0;
-    audioUnavailable = Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0 ? 1 : 0;
+    const MixerCalls* mixer = mixerLibrary();
+    if (!mixer) {
+        audioUnavailable = 1;
+        std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", mixerLibraryError());
+        return;
+    }
+    audioUnavailable = mixer->openAudio(22050, AUDIO_S16SYS, 2, 2048) != 0 ? 1 : 0;
     if (audioUnavailable)
         std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", SDL_GetError());
 }
@@ -217,8 +224,9 @@ int engineInit()
     }
     BackgroundDecoder backgroundDecoder;
     backgroundDecoder.start(backgroundFile);
+    // The line keeps its place among the start-up lines; the mixer itself opens once the
+    // main screen shows (engineOpenSound), as nothing sounds before the first input.
     progress("Initiating Audio Mixer...\n");
-    openMixer();
     SDL_WM_SetCaption(windowCaption, windowCaption);
     setWindowIcon();
     if (TTF_Init() < 0) {
@@ -238,9 +246,14 @@ int engineInit()
     std::atexit(SDL_Quit);
     initLogo(screen);
     volumeIcon = loadPicture("pics/sound_high.png");
-    setVolume(volume);
     background = fitToScreen(backgroundDecoder.displayPicture());
     return 0;
+}
+
+void engineOpenSound()
+{
+    openMixer();
+    setVolume(volume);
 }
 
 bool carriedBySdl2()
@@ -290,7 +303,7 @@ Mix_Chunk* loadSound(const char* path)
         return nullptr;
     char* copy = copyPath(path, SOUND_NO_MEMORY);
     SDL_RWops* stream = SDL_RWFromFile(copy, "rb");
-    Mix_Chunk* sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    Mix_Chunk* sound = stream ? mixerLibrary()->loadWavRw(stream, 1) : nullptr;
     if (!sound)
         std::fprintf(stderr, "Could not load sound file: %s.\n", copy);
     std::free(copy);
