@@ -179,34 +179,44 @@ SDL_Surface* toDisplayFormat(SDL_Surface* picture, char* copy)
     return converted;
 }
 
-// The background, the largest picture the first frame needs, decoded on a thread of its own
-// while SDL opens the audio device and the window. Decoding touches no SDL state but the new
-// surface; the conversion to the display's format waits for the main thread. Joined before
-// anything that may end the process, so no exit handler runs beside it.
-class BackgroundDecoder {
+// The largest pictures loaded before the first frame, the background and the big logo,
+// decoded in turn on a thread of their own while SDL opens the window. Decoding touches no SDL
+// state but the new surfaces; the conversion to the display's format waits for the main
+// thread, and happens where each picture has always been loaded, so a missing file is still
+// reported in the same order. Joined before anything that may end the process, so no exit
+// handler runs beside it.
+class EarlyDecoder {
 public:
-    void start(const char* path)
+    static constexpr int BACKGROUND = 0;
+    static constexpr int BIG_LOGO = 1;
+
+    void start(const char* backgroundPath)
     {
-        copy_ = copyPath(path, PICTURE_NO_MEMORY);
+        copies_[BACKGROUND] = copyPath(backgroundPath, PICTURE_NO_MEMORY);
+        copies_[BIG_LOGO] = copyPath(BIG_LOGO_FILE, PICTURE_NO_MEMORY);
         // Set up the PNG decoder here, once, rather than racing the logo's loads to it.
         IMG_Init(IMG_INIT_PNG);
-        thread_ = std::thread([this] { decoded_ = IMG_Load(copy_); });
+        thread_ = std::thread([this] {
+            for (int i = 0; i < PICTURE_COUNT; ++i)
+                decoded_[i] = IMG_Load(copies_[i]);
+        });
     }
     void join()
     {
         if (thread_.joinable())
             thread_.join();
     }
-    SDL_Surface* displayPicture()
+    SDL_Surface* displayPicture(int which)
     {
         join();
-        return toDisplayFormat(decoded_, copy_);
+        return toDisplayFormat(decoded_[which], copies_[which]);
     }
-    ~BackgroundDecoder() { join(); }
+    ~EarlyDecoder() { join(); }
 
 private:
-    char* copy_ = nullptr;
-    SDL_Surface* decoded_ = nullptr;
+    static constexpr int PICTURE_COUNT = 2;
+    char* copies_[PICTURE_COUNT] = {};
+    SDL_Surface* decoded_[PICTURE_COUNT] = {};
     std::thread thread_;
 };
 
@@ -222,8 +232,8 @@ int engineInit()
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
-    BackgroundDecoder backgroundDecoder;
-    backgroundDecoder.start(backgroundFile);
+    EarlyDecoder early;
+    early.start(backgroundFile);
     // The line keeps its place among the start-up lines; the mixer itself opens once the
     // main screen shows (engineOpenSound), as nothing sounds before the first input.
     progress("Initiating Audio Mixer...\n");
@@ -241,12 +251,12 @@ int engineInit()
     completeWindowIcon();
     keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));
-    backgroundDecoder.join();
+    early.join();
     std::atexit(TTF_Quit);
     std::atexit(SDL_Quit);
-    initLogo(screen);
+    initLogo(screen, early.displayPicture(EarlyDecoder::BIG_LOGO));
     volumeIcon = loadPicture("pics/sound_high.png");
-    background = fitToScreen(backgroundDecoder.displayPicture());
+    background = fitToScreen(early.displayPicture(EarlyDecoder::BACKGROUND));
     return 0;
 }
 
