@@ -141,9 +141,11 @@ try.
 The game has sound effects with three volume levels, hot keys and a
 full-screen mode.")
 # dpkg-shlibdeps names the runtime libraries the binary really links: SDL 1.2 with its
-# image, mixer and TrueType companions, Xlib (for the window's icon), libjpeg, libexif,
-# libpng, libtiff and libwebp (for the pictures of own picture sets), and the C and C++ runtimes.
+# image and TrueType companions, Xlib (for the window's icon), libjpeg, libexif, libpng,
+# libtiff and libwebp (for the pictures of own picture sets), and the C and C++ runtimes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The mixer the game loads itself once its first frame shows, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl-mixer1.2 (>= 1.2.12)")
 # sdl12-compat is what the launcher runs the game on for a scaled window (--scale).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl1.2-compat")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -6,6 +6,7 @@
 
 #include "engine/HeldKeys.h"
 #include "engine/Logo.h"
+#include "engine/MixerLibrary.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "engine/WindowIcon.h"
@@ -130,7 +131,13 @@ void reportError(const char* format, ...)
 void openMixer()
 {
     nextChannel = 0;
-    audioUnavailable = Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0 ? 1 : 0;
+    const MixerCalls* mixer = mixerLibrary();
+    if (!mixer) {
+        audioUnavailable = 1;
+        std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", mixerLibraryError());
+        return;
+    }
+    audioUnavailable = mixer->openAudio(22050, AUDIO_S16SYS, 2, 2048) != 0 ? 1 : 0;
     if (audioUnavailable)
         std::fprintf(stderr, "Could not initialize SDL_Mixer: %s.\n", SDL_GetError());
 }
@@ -172,34 +179,44 @@ SDL_Surface* toDisplayFormat(SDL_Surface* picture, char* copy)
     return converted;
 }
 
-// The background, the largest picture the first frame needs, decoded on a thread of its own
-// while SDL opens the audio device and the window. Decoding touches no SDL state but the new
-// surface; the conversion to the display's format waits for the main thread. Joined before
-// anything that may end the process, so no exit handler runs beside it.
-class BackgroundDecoder {
+// The largest pictures loaded before the first frame, the background and the big logo,
+// decoded in turn on a thread of their own while SDL opens the window. Decoding touches no SDL
+// state but the new surfaces; the conversion to the display's format waits for the main
+// thread, and happens where each picture has always been loaded, so a missing file is still
+// reported in the same order. Joined before anything that may end the process, so no exit
+// handler runs beside it.
+class EarlyDecoder {
 public:
-    void start(const char* path)
+    static constexpr int BACKGROUND = 0;
+    static constexpr int BIG_LOGO = 1;
+
+    void start(const char* backgroundPath)
     {
-        copy_ = copyPath(path, PICTURE_NO_MEMORY);
+        copies_[BACKGROUND] = copyPath(backgroundPath, PICTURE_NO_MEMORY);
+        copies_[BIG_LOGO] = copyPath(BIG_LOGO_FILE, PICTURE_NO_MEMORY);
         // Set up the PNG decoder here, once, rather than racing the logo's loads to it.
         IMG_Init(IMG_INIT_PNG);
-        thread_ = std::thread([this] { decoded_ = IMG_Load(copy_); });
+        thread_ = std::thread([this] {
+            for (int i = 0; i < PICTURE_COUNT; ++i)
+                decoded_[i] = IMG_Load(copies_[i]);
+        });
     }
     void join()
     {
         if (thread_.joinable())
             thread_.join();
     }
-    SDL_Surface* displayPicture()
+    SDL_Surface* displayPicture(int which)
     {
         join();
-        return toDisplayFormat(decoded_, copy_);
+        return toDisplayFormat(decoded_[which], copies_[which]);
     }
-    ~BackgroundDecoder() { join(); }
+    ~EarlyDecoder() { join(); }
 
 private:
-    char* copy_ = nullptr;
-    SDL_Surface* decoded_ = nullptr;
+    static constexpr int PICTURE_COUNT = 2;
+    char* copies_[PICTURE_COUNT] = {};
+    SDL_Surface* decoded_[PICTURE_COUNT] = {};
     std::thread thread_;
 };
 
@@ -215,10 +232,11 @@ int engineInit()
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
-    BackgroundDecoder backgroundDecoder;
-    backgroundDecoder.start(backgroundFile);
+    EarlyDecoder early;
+    early.start(backgroundFile);
+    // The line keeps its place among the start-up lines; the mixer itself opens once the
+    // main screen shows (engineOpenSound), as nothing sounds before the first input.
     progress("Initiating Audio Mixer...\n");
-    openMixer();
     SDL_WM_SetCaption(windowCaption, windowCaption);
     setWindowIcon();
     if (TTF_Init() < 0) {
@@ -233,14 +251,19 @@ int engineInit()
     completeWindowIcon();
     keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));
-    backgroundDecoder.join();
+    early.join();
     std::atexit(TTF_Quit);
     std::atexit(SDL_Quit);
-    initLogo(screen);
+    initLogo(screen, early.displayPicture(EarlyDecoder::BIG_LOGO));
     volumeIcon = loadPicture("pics/sound_high.png");
-    setVolume(volume);
-    background = fitToScreen(backgroundDecoder.displayPicture());
+    background = fitToScreen(early.displayPicture(EarlyDecoder::BACKGROUND));
     return 0;
+}
+
+void engineOpenSound()
+{
+    openMixer();
+    setVolume(volume);
 }
 
 bool carriedBySdl2()
@@ -290,7 +313,7 @@ Mix_Chunk* loadSound(const char* path)
         return nullptr;
     char* copy = copyPath(path, SOUND_NO_MEMORY);
     SDL_RWops* stream = SDL_RWFromFile(copy, "rb");
-    Mix_Chunk* sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    Mix_Chunk* sound = stream ? mixerLibrary()->loadWavRw(stream, 1) : nullptr;
     if (!sound)
         std::fprintf(stderr, "Could not load sound file: %s.\n", copy);
     std::free(copy);

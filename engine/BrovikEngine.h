@@ -19,6 +19,9 @@ constexpr int SCREEN_HEIGHT = 600;
 void engineSetCaption(const char* name);
 void engineSetBackground(const char* name);
 int engineInit();
+// Loads the mixer and opens the audio device at the stored volume, or says once that the game
+// runs silent. Called once the first frame shows; engineInit leaves the sound to it.
+void engineOpenSound();
 [[noreturn]] void engineQuit();
 void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void openMixer();

@@ -15,6 +15,7 @@ namespace {
 
 EventPoll currentPoll = SDL_PollEvent;
 bool updateMayBeHeld = false;
+int wholeRedrawDepth = 0;
 Uint32 lastUpdateMs = 0;
 
 void noteUpdate(bool part)
@@ -105,6 +106,8 @@ void setInputWait(InputWait wait) { currentInputWait = wait ? wait : sleepOnTheC
 
 void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
+    if (wholeRedrawDepth > 0)
+        return;
     SDL_UpdateRect(screen, x, y, w, h);
     noteUpdate(true);
 }
@@ -123,3 +126,7 @@ void showPendingUpdates()
     if (carriedBySdl2())
         SDL_Delay(0);
 }
+
+WholeScreenRedraw::WholeScreenRedraw() { ++wholeRedrawDepth; }
+
+WholeScreenRedraw::~WholeScreenRedraw() { --wholeRedrawDepth; }

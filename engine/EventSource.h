@@ -40,6 +40,16 @@ void waitForInput(std::uint32_t timeoutMs);
 // update as it is made.
 void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void updateWholeScreen();
+// Held for the length of a redraw that ends with updateWholeScreen: the part updates of the
+// labels and the clock drawn on the way are left out. Each would cost a round trip to the
+// display and show a half-drawn screen for a moment; the closing update shows them all.
+class WholeScreenRedraw {
+public:
+    WholeScreenRedraw();
+    ~WholeScreenRedraw();
+    WholeScreenRedraw(const WholeScreenRedraw&) = delete;
+    WholeScreenRedraw& operator=(const WholeScreenRedraw&) = delete;
+};
 void showPendingUpdates();
 // A part update this soon after the one before may be held back. Generous: the library's
 // frame is about 16 ms, and a part update that comes later is shown by the event pump

@@ -14,9 +14,9 @@ int logoIconX = 0;
 int logoIconY = 0;
 int logoHotWidth = 0;
 
-void initLogo(SDL_Surface* target)
+void initLogo(SDL_Surface* target, SDL_Surface* bigLogoPicture)
 {
-    bigLogo = loadDisplayPicture("pics/rizirazavuz.png");
+    bigLogo = bigLogoPicture;
     logoIcon = loadPicture("pics/bk_icon.png");
     logoIconX = 0;
     logoIconY = target->h - logoIcon->h;

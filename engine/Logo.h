@@ -13,7 +13,11 @@ extern int logoIconX;
 extern int logoIconY;
 extern int logoHotWidth;
 
-void initLogo(SDL_Surface* target);
+constexpr const char* BIG_LOGO_FILE = "pics/rizirazavuz.png";
+
+// Takes the big logo already in the display's format (the engine decodes it early, beside
+// the background) and loads the icon.
+void initLogo(SDL_Surface* target, SDL_Surface* bigLogoPicture);
 void drawLogoIcon();
 void toggleLogo();
 

@@ -2,6 +2,7 @@
 #include "engine/Sound.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/MixerLibrary.h"
 #include "engine/Platform.h"
 
 int volume = 230;
@@ -49,7 +50,7 @@ void playSound(Mix_Chunk* sound)
     if (audioUnavailable)
         return;
     // Strict rotation: the ninth effect in a row cuts off the first if it still plays.
-    Mix_PlayChannel(nextChannel, sound, 0);
+    mixerLibrary()->playChannelTimed(nextChannel, sound, 0, -1);
     nextChannel = (nextChannel + 1) % MIXER_CHANNELS;
     noteSound();
 }
@@ -59,7 +60,7 @@ int setVolume(int level)
     // A resting device takes the level when it opens again.
     if (audioUnavailable || resting)
         return 0;
-    return Mix_Volume(-1, level);
+    return mixerLibrary()->volume(-1, level);
 }
 
 void cycleVolume()
@@ -90,11 +91,11 @@ std::uint32_t restSoundWhenSilent()
     if (now < due)
         return static_cast<std::uint32_t>(due - now);
     // The cheering outlasts the rest: look again when it may have ended.
-    if (Mix_Playing(-1) > 0) {
+    if (mixerLibrary()->playing(-1) > 0) {
         lastSoundMs = now;
         return SOUND_REST_AFTER_MS;
     }
-    Mix_CloseAudio();
+    mixerLibrary()->closeAudio();
     resting = true;
     return NO_SOUND_DEADLINE;
 }

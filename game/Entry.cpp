@@ -84,10 +84,11 @@ void loadMainScreenAssets()
         set[0] = cover;
 }
 
-// Everything else: the sounds, the shade and the faces. Loaded once the main screen shows,
+// Everything else: the sound, the shade and the faces. Loaded once the main screen shows,
 // and before its first event is taken, so nothing ever finds them missing.
 void loadRestOfAssets()
 {
+    engineOpenSound();
     for (const auto& sound : soundSlots)
         game.*sound.slot = loadSound(sound.file);
 

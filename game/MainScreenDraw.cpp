@@ -92,11 +92,9 @@ void drawPausePanel()
         drawPanelLine(_(line.text), line.y);
 }
 
-} // namespace
-
-void drawMainScreen()
+// Everything the main screen shows, drawn into the screen surface, not yet on the display.
+void drawMainScreenParts()
 {
-    redrawPending = 0;
     if (SDL_BlitSurface(background, nullptr, screen, nullptr) < 0)
         reportError("A blit failed.");
     drawVolumeIcon();
@@ -120,5 +118,16 @@ void drawMainScreen()
         drawCongratulations();
     if (game.paused)
         drawPausePanel();
+}
+
+} // namespace
+
+void drawMainScreen()
+{
+    redrawPending = 0;
+    {
+        const WholeScreenRedraw redraw;
+        drawMainScreenParts();
+    }
     updateWholeScreen();
 }

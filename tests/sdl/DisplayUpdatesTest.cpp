@@ -6,6 +6,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
+#include "game/CardPictures.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/model/Board.h"
@@ -132,6 +133,36 @@ TEST_F(DisplayUpdates, AnUncoveredWindowIsShownAgainWholeWithoutARedrawOnEverySc
         if (std::string(c.screen) == "fade of a found pair") {
             EXPECT_TRUE(faded) << "the expose did not come during the fade";
         }
+    }
+}
+
+// A full redraw reaches the display once, whole: the labels, the clock and the panels drawn
+// on the way make no updates of their own, which would show a half-drawn screen (and, at
+// start-up, hold back the first frame by a round trip to the display each).
+TEST_F(DisplayUpdates, AFullRedrawIsShownInOneWholeScreenUpdate)
+{
+    struct Case {
+        const char* state;
+        void (*arrange)();
+    };
+    const Case cases[] = {
+        {"idle", [] {}},
+        {"game running", [] { game.running = 1, game.elapsedSeconds = 1234; }},
+        {"game paused", [] { game.running = 1, game.paused = 1; }},
+        {"game won", [] { game.congratsShown = 1, game.misses = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        resetGame();
+        c.arrange();
+        updates.clear();
+        drawMainScreen();
+        EXPECT_EQ(updates, std::vector<Update>{WHOLE_SCREEN});
+        // A single label drawn on its own still shows at once.
+        updates.clear();
+        drawLabel("Quit", normalColour, 20, 20, largeFont, 0);
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_FALSE(updates.front() == WHOLE_SCREEN) << updates.front();
     }
 }
 
