@@ -33,5 +33,8 @@ void drawCard(int cellX, int cellY, int picture, int side = 0);
 SDL_Rect cellRect(int cellX, int cellY);
 // Copies a cell's square of the background onto the screen, wiping the card that was there.
 void restoreCell(SDL_Rect cell);
+// Copies a region of the background, edges included, onto the screen, wiping what was drawn
+// there; returns its rectangle for the update that shows it.
+SDL_Rect restoreRegion(const Region& region);
 // Shows a rectangle of the screen on the display.
 void updateRect(const SDL_Rect& rect);

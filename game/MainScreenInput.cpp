@@ -32,13 +32,7 @@ void stepPlayers(int step)
         return;
     game.playersChoice = stepPlayersChoice(game.playersChoice, step);
     // Cleared whole first: the new text may be shorter than the old.
-    const Region& area = playersLabelArea;
-    SDL_Rect clear{static_cast<Sint16>(area.left), static_cast<Sint16>(area.top),
-                   static_cast<Uint16>(area.right - area.left + 1),
-                   static_cast<Uint16>(area.bottom - area.top + 1)};
-    SDL_Rect restore = clear;
-    if (SDL_BlitSurface(background, &clear, screen, &restore) < 0)
-        reportError("A blit failed.");
+    const SDL_Rect clear = restoreRegion(playersLabelArea);
     const MainScreenEntry& entry = mainEntry(MainControl::Players);
     drawEntryLabel(entry, labelColour(entry, game, boardSize));
     updateScreenPart(clear.x, clear.y, clear.w, clear.h);

@@ -50,12 +50,7 @@ void drawFrame(const Region& slot, SDL_Color colour)
 
 void drawPlayersBox()
 {
-    SDL_Rect area{static_cast<Sint16>(PLAYERS_BOX.left), static_cast<Sint16>(PLAYERS_BOX.top),
-                  static_cast<Uint16>(PLAYERS_BOX.right - PLAYERS_BOX.left + 1),
-                  static_cast<Uint16>(PLAYERS_BOX.bottom - PLAYERS_BOX.top + 1)};
-    SDL_Rect restore = area;
-    if (SDL_BlitSurface(background, &area, screen, &restore) < 0)
-        reportError("A blit failed.");
+    restoreRegion(PLAYERS_BOX);
     for (int seat = 0; seat < turns.players; ++seat) {
         const Region slot = playersSlot(seat, turns.players);
         const bool current = seat == turns.current;

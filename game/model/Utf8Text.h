@@ -5,6 +5,10 @@
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isValidUtf8(const std::string& text);
-// A name as it can be printed: when it is not UTF-8, bytes outside printable ASCII are
-// written as \xNN.
+// A file name that is not UTF-8, as a line can name it: bytes outside printable ASCII are
+// written as \xNN, so a name in an old 8-bit encoding reads as its bytes rather than as
+// stray letters. A UTF-8 name comes back as it is, control characters and all.
+// This is the step for a name that is skipped because it is not text; it does not make a line
+// safe for a terminal: the line still goes through escapeControlCharacters
+// (game/model/EscapedNames.h) as it is written.
 std::string printableName(const std::string& name);

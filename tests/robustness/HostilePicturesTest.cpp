@@ -3,6 +3,7 @@
 // the line that names the limit, or decoded, never more than a few hundred MB either way.
 #include "support/JpegFiles.h"
 #include "support/PictureFiles.h"
+#include "support/ScratchFolder.h"
 
 #include "game/PictureDecoders.h"
 #include "game/PictureDecoding.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
@@ -94,26 +94,13 @@ ChildDecoding decodeInChild(const std::string& path,
 
 class HostilePictures : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pairvane-hostile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override
-    {
-        if (!root_.empty())
-            std::system(("rm -rf '" + root_ + "'").c_str());
-    }
     std::string write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = root_ + "/" + name;
-        writeFile(path, bytes);
-        return path;
+        return folder_.write(name, bytes);
     }
 
 private:
-    std::string root_;
+    ScratchFolder folder_{"pairvane-hostile"};
 };
 
 std::string overLimit(std::uint64_t width, std::uint64_t height)

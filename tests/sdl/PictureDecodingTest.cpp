@@ -4,6 +4,7 @@
 #include "support/FixtureTree.h"
 #include "support/JpegFiles.h"
 #include "support/PictureFiles.h"
+#include "support/ScratchFolder.h"
 
 #include "game/PictureDecoders.h"
 #include "game/PictureDecoding.h"
@@ -22,22 +23,13 @@ namespace {
 
 class PictureDecoding : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pairvane-pictures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { removeTree(root_); }
     std::string write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = root_ + "/" + name;
-        writeFile(path, bytes);
-        return path;
+        return folder_.write(name, bytes);
     }
 
 private:
-    std::string root_;
+    ScratchFolder folder_{"pairvane-pictures"};
 };
 
 struct Decoded {

@@ -7,9 +7,10 @@
 
 #include <vector>
 
-std::string jpegBytes(int width, int height, const std::function<Rgb(int, int)>& colour, int orientation,
-                      int quality)
+std::string encodeJpeg(int width, int height, const JpegEncoding& encoding,
+                       const std::function<void(int, int, unsigned char*)>& samples, int* scans)
 {
+    const int components = encoding.cmyk ? 4 : 3;
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -19,35 +20,52 @@ std::string jpegBytes(int width, int height, const std::function<Rgb(int, int)>&
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = encoding.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    if (encoding.cmyk) {
+        jpeg_set_colorspace(&info, JCS_CMYK);
+        info.write_Adobe_marker = encoding.adobeMarker ? TRUE : FALSE;
+    }
+    jpeg_set_quality(&info, encoding.quality, TRUE);
+    if (encoding.progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    if (orientation >= 2 && orientation <= 8) {
+    if (encoding.orientation >= 2 && encoding.orientation <= 8) {
         // Exif header, a big-endian TIFF header, one directory holding the orientation.
-        const unsigned char exif[] = {
-            'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
-            8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, static_cast<unsigned char>(orientation),
-            0,   0,   0,   0,    0,    0};
+        const unsigned char turn = static_cast<unsigned char>(encoding.orientation);
+        const unsigned char exif[] = {'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 42,   0, 0, 0, 8, 0, 1,
+                                      0x01, 0x12, 0,   3,   0, 0, 0,   1,   0, turn, 0, 0, 0, 0, 0, 0};
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
     }
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = colour(x, y);
-            row[static_cast<std::size_t>(x) * 3] = c.r;
-            row[static_cast<std::size_t>(x) * 3 + 1] = c.g;
-            row[static_cast<std::size_t>(x) * 3 + 2] = c.b;
-        }
+        for (int x = 0; x < width; ++x)
+            samples(x, y, row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components));
         JSAMPROW line = row.data();
         jpeg_write_scanlines(&info, &line, 1);
     }
+    if (scans)
+        *scans = info.num_scans;
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+std::string jpegBytes(int width, int height, const std::function<Rgb(int, int)>& colour, int orientation,
+                      int quality)
+{
+    JpegEncoding encoding;
+    encoding.quality = quality;
+    encoding.orientation = orientation;
+    return encodeJpeg(width, height, encoding, [&](int x, int y, unsigned char* out) {
+        const Rgb c = colour(x, y);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+    });
 }
 
 void writeJpeg(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& colour,

@@ -2,11 +2,10 @@
 // rows, WebP bits) and JPEGs through libjpeg, for the decoding tests.
 #include "support/PictureFiles.h"
 
-#include <cstdio>
-#include <jpeglib.h>
+#include "support/JpegFiles.h"
+
 #include <zlib.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -338,72 +337,32 @@ std::string webpBytes(int width, int height, std::uint8_t r, std::uint8_t g, std
 std::string cmykJpegBytes(int width, int height, const std::function<std::uint32_t(int, int)>& cmyk,
                           bool adobeMarker)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t ink = cmyk(x, y);
-            for (int c = 0; c < 4; ++c) {
-                const unsigned amount = ink >> (24 - 8 * c) & 0xFF;
-                row[static_cast<std::size_t>(x) * 4 + c] =
-                    static_cast<unsigned char>(adobeMarker ? 255 - amount : amount);
-            }
+    JpegEncoding encoding;
+    encoding.quality = 95;
+    encoding.cmyk = true;
+    encoding.adobeMarker = adobeMarker;
+    return encodeJpeg(width, height, encoding, [&](int x, int y, unsigned char* out) {
+        const std::uint32_t ink = cmyk(x, y);
+        for (int c = 0; c < 4; ++c) {
+            const unsigned amount = ink >> (24 - 8 * c) & 0xFF;
+            out[c] = static_cast<unsigned char>(adobeMarker ? 255 - amount : amount);
         }
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    });
 }
 
 std::string jpegOfScans(int width, int height, int scans)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
+    JpegEncoding encoding;
+    encoding.quality = 75; // libjpeg's own default
+    encoding.progressive = true;
+    int written = 0;
+    const std::string jpeg = encodeJpeg(
+        width, height, encoding,
+        [](int x, int y, unsigned char* out) {
             for (int c = 0; c < 3; ++c)
-                row[static_cast<std::size_t>(x) * 3 + c] =
-                    static_cast<unsigned char>((x * 7 + y * 3 + c * 50) & 0xFF);
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    const int written = info.num_scans;
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const std::string jpeg(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
+                out[c] = static_cast<unsigned char>((x * 7 + y * 3 + c * 50) & 0xFF);
+        },
+        &written);
     // The last scan runs from its SOS marker to the EOI marker that ends the file.
     const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
     const std::size_t end = jpeg.size() - 2;
