@@ -37,7 +37,9 @@ ProcessOptions dummyDriversIn(const std::string& root, const std::string& audio)
 {
     ProcessOptions options;
     options.workingDirectory = root;
-    options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", audio}};
+    // The card faces a child makes stay in its own folder, each run cold.
+    options.environment = {
+        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", audio}, {"XDG_CACHE_HOME", root + "/cache"}};
     return options;
 }
 
