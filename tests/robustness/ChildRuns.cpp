@@ -37,9 +37,7 @@ ProcessOptions dummyDriversIn(const std::string& root, const std::string& audio)
 {
     ProcessOptions options;
     options.workingDirectory = root;
-    // The card faces a child makes stay in its own folder, each run cold.
-    options.environment = {
-        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", audio}, {"XDG_CACHE_HOME", root + "/cache"}};
+    options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", audio}};
     return options;
 }
 
