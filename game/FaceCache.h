@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Bump whenever making a face or a cover changes what it draws: every entry made before
-// then no longer matches and is made again.
+// Bump whenever making a face or a cover changes what it draws (a decoder's colours, the
+// scaling, the card tiles): every entry made before then no longer matches and is made again.
 constexpr std::uint32_t FACE_FORMAT_VERSION = 1;
 // The most the entries may hold together; the least recently used go first beyond it.
 constexpr std::uint64_t FACE_CACHE_LIMIT = 64ull * 1024 * 1024;
