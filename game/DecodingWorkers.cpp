@@ -2,6 +2,7 @@
 #include "game/DecodingWorkers.h"
 
 #include "engine/BrovikEngine.h"
+#include "game/FaceCache.h"
 #include "game/PictureDecoding.h"
 
 #include <algorithm>
@@ -32,14 +33,24 @@ std::vector<std::thread> workers;
 int workersBusy = 0; // under jobsLock: workers that have not finished their last job
 std::atomic<bool> stopDecoding{false};
 
+// A card seen in an earlier run comes from the face cache; any other is decoded and kept there
+// under the size and time of the very bytes decoded. A picture that cannot be used is not
+// kept, so that a later run names it again.
 void decodeOntoCard(PictureJob& job)
 {
+    FaceKey key{job.path, {}, job.cover};
+    if (stampPicture(job.path, &key.stamp) && findCachedFace(key, &job.card)) {
+        job.made = true;
+        return;
+    }
     RgbaImage picture;
     const int side = job.cover ? COVER_PICTURE_SIDE : FACE_ART_SIDE;
-    job.made = decodePicture(job.path, side, &picture, &job.problem);
-    if (job.made)
-        job.card = job.cover ? coverOnTile(scaleCentreSquare(picture, side))
-                             : faceOnTile(scaleCentreSquare(picture, side));
+    job.made = decodePicture(job.path, side, &picture, &job.problem, &key.stamp);
+    if (!job.made)
+        return;
+    job.card = job.cover ? coverOnTile(scaleCentreSquare(picture, side))
+                         : faceOnTile(scaleCentreSquare(picture, side));
+    keepCachedFace(key, job.card);
 }
 
 std::thread startThread(std::function<void()> work) { return std::thread(std::move(work)); }
@@ -162,6 +173,7 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
             if (waiting)
                 waiting();
         }
+        trimFaceCache();
         return;
     }
     for (PictureJob& job : jobs) {
@@ -171,6 +183,7 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
     for (std::thread& worker : workers)
         worker.join();
     workers.clear();
+    trimFaceCache();
 }
 
 void setCardMaker(CardMaker maker) { cardMaker = maker ? maker : decodeOntoCard; }

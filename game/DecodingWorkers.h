@@ -25,14 +25,15 @@ struct PictureJob {
 // are then told to give up the picture in hand and joined on the way out, for at most a
 // quarter of a second. A picture whose buffers cannot be had is refused like any bad
 // picture; when no worker can start, the pictures are made on this thread, one line said
-// the first time.
+// the first time. The face cache is trimmed here after the batch, on this thread.
 void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(PictureJob&)>& take,
                     const std::function<void()>& waiting);
 
-// Seams for the tests: what a worker does with one job (by default it decodes the picture and
-// lays it on a card), and how a worker's thread is started (std::thread's constructor, which
-// throws std::system_error when the system has no thread to give); setting it lets the
-// line about a thread that cannot start be said again. nullptr restores each.
+// Seams for the tests: what a worker does with one job (by default it takes the card from the
+// face cache, or decodes the picture, lays it on a card and keeps that in the cache), and how
+// a worker's thread is started (std::thread's constructor, which throws std::system_error when
+// the system has no thread to give); setting it lets the line about a thread that cannot
+// start be said again. nullptr restores each.
 using CardMaker = void (*)(PictureJob& job);
 void setCardMaker(CardMaker maker);
 using WorkerStart = std::thread (*)(std::function<void()> work);

@@ -66,12 +66,15 @@ bool readUpTo(int fd, std::vector<std::uint8_t>* bytes, std::string* problem)
 }
 
 // The whole file, read only when openPictureFile lets it.
-bool readPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* problem)
+bool readPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* problem,
+                     PictureStamp* stamp)
 {
     struct stat info {};
     const int fd = openPictureFile(path, &info, problem);
     if (fd < 0)
         return false;
+    if (stamp)
+        *stamp = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
     bytes->resize(static_cast<std::size_t>(info.st_size));
     const bool ok = readUpTo(fd, bytes, problem);
     close(fd);
@@ -138,7 +141,8 @@ bool makePicture(int width, int height, RgbaImage* picture, std::string* problem
 
 void abandonPictureDecoding() { abandoned = true; }
 
-bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem)
+bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem,
+                   PictureStamp* stamp)
 {
     // A failed allocation anywhere on the way (the file's bytes, turning it upright) refuses
     // this picture only; the decoders free what their libraries hold before they return.
@@ -148,7 +152,8 @@ bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, 
             return false;
         }
         std::vector<std::uint8_t> bytes;
-        return readPictureFile(path, &bytes, problem) && decodeFormat(bytes, neededSide, picture, problem);
+        return readPictureFile(path, &bytes, problem, stamp) &&
+               decodeFormat(bytes, neededSide, picture, problem);
     } catch (const std::bad_alloc&) {
         *picture = RgbaImage();
         *problem = "not enough memory to decode it";

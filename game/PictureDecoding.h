@@ -4,14 +4,25 @@
 
 #include "game/model/FacePixels.h"
 
+#include <cstdint>
 #include <string>
+
+// What tells one version of a picture file from another: its size and modification time.
+struct PictureStamp {
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+};
 
 // Reads and decodes one picture file into straight RGBA, turned upright by its EXIF
 // orientation. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size when that still leaves a
 // square of `neededSide`. False with a description in `problem` (without the file's name)
 // when the file cannot be used; nothing is decoded past the size and pixel limits, and no
-// decoding runs past its time budget. Safe to call from several threads at once; never throws.
-bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem);
+// decoding runs past its time budget. `stamp`, when given, is filled from the very file that was
+// read, so that what is kept of it is told apart from a later version. Safe to call from
+// several threads at once; never throws.
+bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem,
+                   PictureStamp* stamp = nullptr);
 
 // What can be told of a picture file without decoding it: that it is a plain file within the
 // size limit, of a format the game reads by its first bytes. False with the problem, worded as

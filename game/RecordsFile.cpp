@@ -35,18 +35,6 @@ std::string stateHome()
     return {};
 }
 
-// mkdir -p, each new folder private to the player (0700), as XDG's base directories ask.
-bool makeFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
 // The end of the symbolic links from `path`: a file, something else, or nothing yet.
 bool followLinks(std::string path, std::string* end)
 {
@@ -90,6 +78,17 @@ FileState unreadable(const RecordsPlace& place, bool replaceable, const std::str
 }
 
 } // namespace
+
+bool makeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
 
 Descriptor::~Descriptor()
 {

@@ -26,6 +26,10 @@ private:
     int fd_;
 };
 
+// mkdir -p of an absolute path, each new folder private to the player (0700), as XDG's base
+// directories ask; the face cache makes its folder the same way.
+bool makeFolders(const std::string& path);
+
 // Where the records are. The lock and the damaged copies live in the game's own folder; the
 // file itself is where the symbolic links in its place lead (a synced folder, say), and its
 // temporary file lies beside it there.

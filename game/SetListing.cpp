@@ -3,6 +3,7 @@
 #include "game/OwnPictureSets.h"
 
 #include "engine/BrovikEngine.h"
+#include "game/FaceCache.h"
 #include "game/PictureSetStore.h"
 #include "game/SetSearchNote.h"
 #include "game/model/EscapedNames.h"
@@ -116,5 +117,10 @@ void printOwnSets()
         printSetSearchFolders(folders);
     for (const FoundSet& found : search.sets)
         printSet(found);
+    const std::string cache = faceCacheFolder();
+    if (!cache.empty())
+        // TRANSLATORS: the folder of the face cache, which may be deleted at any time.
+        printLine(textWith(_("Card faces made from pictures are kept in %s (it may be deleted at any time)"),
+                           {cache}));
     TTF_Quit();
 }

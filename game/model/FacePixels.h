@@ -1,5 +1,6 @@
 // Making a card face from a picture of any size and shape: upright, its centre square,
-// scaled down by area averaging and laid on a card tile like the built-in faces.
+// scaled down by area averaging and laid on a card tile like the built-in faces. Faces made
+// here are kept between runs: a change to what they look like bumps FACE_FORMAT_VERSION.
 #pragma once
 
 #include <cstdint>

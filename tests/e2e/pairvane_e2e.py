@@ -577,6 +577,7 @@ class Game:
         self.background = self.picture("pics/background.png").convert("RGB")
         self._stdout = os.path.join(workdir, "game.stdout")
         self._stderr = os.path.join(workdir, "game.stderr")
+        self.cache_home = os.path.join(workdir, "cache")
 
     def picture(self, relative):
         with Image.open(os.path.join(self.data_dir, relative)) as picture:
@@ -600,6 +601,8 @@ class Game:
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         env["LANG"] = self.language or "C"
+        # The card faces this game makes are kept in its own folder, so every game starts cold.
+        env["XDG_CACHE_HOME"] = self.cache_home
         with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
             self.process = subprocess.Popen([binary_path()], cwd=self.data_dir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err,

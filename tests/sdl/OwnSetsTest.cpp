@@ -612,6 +612,8 @@ TEST_F(OwnSets, ListSetsPrintsEverySetAndItsProblemsWithoutADisplayAndExitsZero)
                   "few: 2 pairs, " + set("few") + " (not playable: a set needs at least 18 pairs)",
                   "good: 18 pairs, " + set("good"),
                   "good: " + school + "/pairvane/sets/good, hidden by " + set("good"),
+                  "Card faces made from pictures are kept in " + faceCacheHome() +
+                      "/pairvane (it may be deleted at any time)",
               }));
     const std::vector<std::string> errors = linesOf(result.err);
     ASSERT_EQ(errors.size(), 2u) << result.err;

@@ -66,13 +66,18 @@ TEST_P(SetSearchNote, ListSetsNamesEveryFolderAndWhatStandsThere)
     ProcessOptions options;
     options.arguments = {"--list-sets"};
     options.workingDirectory = tree.root();
-    options.environment = {{"XDG_DATA_HOME", home}, {"XDG_DATA_DIRS", school}, {"DISPLAY", ""}};
+    options.environment = {{"XDG_DATA_HOME", home},
+                           {"XDG_DATA_DIRS", school},
+                           {"XDG_CACHE_HOME", tree.path("cache")},
+                           {"DISPLAY", ""}};
     const ProcessResult result = runProcess(PAIRVANE_BINARY, options, std::chrono::seconds(30));
 
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "No own picture sets found in:\n  " + sets + replaced(place.note, sets) + "\n  " +
-                              school + "/pairvane/sets: no such folder\n");
+                              school +
+                              "/pairvane/sets: no such folder\nCard faces made from pictures are kept in " +
+                              tree.path("cache") + "/pairvane (it may be deleted at any time)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SetSearchNote, ::testing::ValuesIn(places),

@@ -44,6 +44,8 @@ void recordWait(std::uint32_t ms)
 
 std::string recordsStateHome() { return fixtureTree().path("state"); }
 
+std::string faceCacheHome() { return fixtureTree().path("cache"); }
+
 const FixtureTree& fixtureTree()
 {
     if (!tree)
@@ -62,6 +64,8 @@ void startGameInProcess()
     // The player's own sets stay out of the tests; a test that wants some points here.
     setenv("XDG_DATA_HOME", fixtureTree().path("no-own-sets").c_str(), 1);
     setenv("XDG_DATA_DIRS", fixtureTree().path("no-own-sets").c_str(), 1);
+    // Nor do the card faces go into their cache; resetGame empties this one.
+    setenv("XDG_CACHE_HOME", faceCacheHome().c_str(), 1);
     if (chdir(fixtureTree().root().c_str()) != 0)
         std::abort();
     setCalendarSource(pinnedCalendar);
@@ -102,6 +106,8 @@ void resetGame()
     turns = Turns{};
     setenv("XDG_STATE_HOME", recordsStateHome().c_str(), 1);
     removeTree(recordsStateHome());
+    setenv("XDG_CACHE_HOME", faceCacheHome().c_str(), 1);
+    removeTree(faceCacheHome());
     forgetRunRecords();
 
     SDL_FreeSurface(volumeIcon);

@@ -23,6 +23,8 @@ void startGameInProcess();
 const FixtureTree& fixtureTree();
 // XDG_STATE_HOME of the game in this process: inside the fixture tree, emptied by resetGame.
 std::string recordsStateHome();
+// XDG_CACHE_HOME of the game in this process: inside the fixture tree, emptied by resetGame.
+std::string faceCacheHome();
 
 // Puts every global of the engine and the game back to its start-up value, empties the
 // event queue, pins the calendar and the wall clock, makes waits instant and starts with no
