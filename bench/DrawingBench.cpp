@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -409,30 +410,31 @@ void BM_OwnSetSamples(benchmark::State& state)
 }
 BENCHMARK(BM_OwnSetSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Before a choice is timed: the 4 x 4 board the game starts with, a cache of faces of its
-// own, and the set listed afresh. Warm, every picture's face is in the cache first, as after
-// --list-sets or enough games with the set.
-bool readyToChoose(benchmark::State& state, int photos, bool warm)
+// Warm: a cache in which every picture of the set has its face, as after --list-sets or
+// enough games with the set; made once for all the runs of a figure. Cold: none.
+std::unique_ptr<FaceCacheHome> cacheFor(benchmark::State& state, int photos, bool warm)
 {
-    setBoardSize(4);
-    if (warm) {
-        if (!listBenchPhotos(state, photos))
-            return false;
+    auto cache = std::make_unique<FaceCacheHome>();
+    if (warm && listBenchPhotos(state, photos)) {
         printOwnSets();
+        forgetOwnSets();
     }
-    return listBenchPhotos(state, photos);
+    return cache;
 }
 
-// Choosing the set, until it is ready to play.
+// Choosing the set on the 4 x 4 board the game starts with, until it is ready to play.
 void BM_OwnSetChosen(benchmark::State& state)
 {
     startOnce();
     const int photos = static_cast<int>(state.range(0));
     const bool warm = state.range(1) != 0;
+    std::unique_ptr<FaceCacheHome> cache = cacheFor(state, photos, warm);
     for (auto _ : state) {
         state.PauseTiming();
-        FaceCacheHome cache;
-        if (!readyToChoose(state, photos, warm))
+        if (!warm)
+            cache = std::make_unique<FaceCacheHome>();
+        setBoardSize(4);
+        if (!listBenchPhotos(state, photos))
             break;
         state.ResumeTiming();
         int pairsLeft = 0;
@@ -448,6 +450,7 @@ BENCHMARK(BM_OwnSetChosen)
     ->Args({30, 1})
     ->Args({200, 0})
     ->Args({200, 1})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -458,11 +461,14 @@ void BM_OwnSetFirstDeal6x6(benchmark::State& state)
     startOnce();
     const int photos = static_cast<int>(state.range(0));
     const bool warm = state.range(1) != 0;
+    std::unique_ptr<FaceCacheHome> cache = cacheFor(state, photos, warm);
     for (auto _ : state) {
         state.PauseTiming();
-        FaceCacheHome cache;
+        if (!warm)
+            cache = std::make_unique<FaceCacheHome>();
+        setBoardSize(4);
         int pairsLeft = 0;
-        if (!readyToChoose(state, photos, warm) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
+        if (!listBenchPhotos(state, photos) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
             break;
         iconSet = ICON_SET_COUNT;
         setBoardSize(6);
@@ -479,6 +485,7 @@ BENCHMARK(BM_OwnSetFirstDeal6x6)
     ->ArgNames({"photos", "warm"})
     ->Args({200, 0})
     ->Args({200, 1})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
