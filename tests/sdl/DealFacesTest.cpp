@@ -11,17 +11,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 namespace {
 
 const char* const SET_NAME = "class";
 
-// Every picture the workers were handed, in order.
+// Every picture the workers were handed, in order; two workers write it at once.
+std::mutex picturesMadeLock;
 std::vector<std::string> picturesMade;
 void countedCard(PictureJob& job)
 {
-    picturesMade.push_back(job.path.substr(job.path.rfind('/') + 1));
+    {
+        std::lock_guard<std::mutex> hold(picturesMadeLock);
+        picturesMade.push_back(job.path.substr(job.path.rfind('/') + 1));
+    }
     job.card = RgbaImage(CARD_TILE_SIDE, CARD_TILE_SIDE);
     std::fill(job.card.pixels.begin(), job.card.pixels.end(), 200);
     job.made = job.path.find("broken") == std::string::npos;
