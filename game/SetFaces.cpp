@@ -13,8 +13,9 @@
 #include "game/model/Layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
-#include <random>
 #include <set>
 
 namespace {
@@ -132,7 +133,11 @@ void checkPictures(PictureSet& set)
                 reportFaceProblem(set, side->text, problem, "");
             }
         }
-    set.draw = PairDraw(static_cast<int>(set.found.contents.pairs.size()), std::random_device{}());
+    // Drawn from the game's own random numbers, seeded from the calendar at start, so that a
+    // run replays from its seams like every deal.
+    const std::uint64_t seed =
+        (static_cast<std::uint64_t>(std::rand()) << 32) ^ static_cast<std::uint64_t>(std::rand());
+    set.draw = PairDraw(static_cast<int>(set.found.contents.pairs.size()), seed);
     for (std::size_t pair = 0; pair < set.found.contents.pairs.size(); ++pair)
         if (pairFailed(set, static_cast<int>(pair)))
             set.draw.refuse(static_cast<int>(pair));
