@@ -112,6 +112,18 @@ void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
     noteUpdate(true);
 }
 
+void updateScreenPartUnwaited(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    // The classic library reads the flag at the update only, and only when the screen is the
+    // display's own image (on a display of another depth it updates from a copy and waits);
+    // it goes again at once, or every later drawing would lock the screen and wait there.
+    const Uint32 flags = screen->flags;
+    if (!carriedBySdl2())
+        screen->flags |= SDL_ASYNCBLIT;
+    updateScreenPart(x, y, w, h);
+    screen->flags = flags;
+}
+
 void updateWholeScreen()
 {
     SDL_UpdateRect(screen, 0, 0, 0, 0);

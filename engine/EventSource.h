@@ -39,6 +39,13 @@ void waitForInput(std::uint32_t timeoutMs);
 // each sleep, shows what may be held back with a zero delay. The classic library shows every
 // update as it is made.
 void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+// As updateScreenPart, for the clock's second: on the classic library the update is sent to
+// the X server without waiting for it to be done (the library's asynchronous update, for this
+// one call), so a game's second costs the main thread one wake-up, not a second one for the
+// server's answer. The server reads the update from the screen's own pixels, so at worst it
+// shows there what was drawn after it, which an update of its own then shows anyway. SDL 2
+// under sdl12-compat waits for the server at every update it shows, whatever is asked.
+void updateScreenPartUnwaited(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void updateWholeScreen();
 // Held for the length of a redraw that ends with updateWholeScreen: the part updates of the
 // labels and the clock drawn on the way are left out. Each would cost a round trip to the

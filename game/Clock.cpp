@@ -77,8 +77,8 @@ void drawClock()
             reportError("A blit failed.");
     }
     if (withPlayers)
-        updateScreenPart(PLAYERS_BOX.left, CLOCK_REGION_Y, CLOCK_REGION_X + CLOCK_REGION_W - PLAYERS_BOX.left,
-                         CLOCK_REGION_H);
+        updateScreenPartUnwaited(PLAYERS_BOX.left, CLOCK_REGION_Y,
+                                 CLOCK_REGION_X + CLOCK_REGION_W - PLAYERS_BOX.left, CLOCK_REGION_H);
     else
-        updateScreenPart(CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
+        updateScreenPartUnwaited(CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H);
 }

@@ -7,9 +7,11 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "game/CardPictures.h"
+#include "game/Clock.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/model/Board.h"
+#include "game/model/Turns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +32,8 @@ std::ostream& operator<<(std::ostream& out, const Update& u)
     return out << "(" << u.x << ", " << u.y << ", " << u.w << " x " << u.h << ")";
 }
 std::vector<Update> updates;
+// For each update, whether the screen asked the library for an update that does not wait.
+std::vector<bool> unwaited;
 
 } // namespace
 
@@ -37,6 +41,7 @@ extern "C" void __real_SDL_UpdateRect(SDL_Surface* surface, Sint32 x, Sint32 y, 
 extern "C" void __wrap_SDL_UpdateRect(SDL_Surface* surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
     updates.push_back(Update{x, y, w, h});
+    unwaited.push_back((surface->flags & SDL_ASYNCBLIT) != 0);
     __real_SDL_UpdateRect(surface, x, y, w, h);
 }
 
@@ -163,6 +168,48 @@ TEST_F(DisplayUpdates, AFullRedrawIsShownInOneWholeScreenUpdate)
         drawLabel("Quit", normalColour, 20, 20, largeFont, 0);
         ASSERT_EQ(updates.size(), 1u);
         EXPECT_FALSE(updates.front() == WHOLE_SCREEN) << updates.front();
+    }
+}
+
+// The clock's second is the one update a running game makes every second: on the classic
+// library it does not wait for the display, so the second costs one wake-up. Every other
+// update waits as it always has, and the screen's flags are left as they were.
+TEST_F(DisplayUpdates, OnlyTheClocksSecondIsShownWithoutWaiting)
+{
+    struct Case {
+        const char* what;
+        bool clock;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"the clock alone", true, [] { drawClock(); }},
+        {"the clock over the players box", true,
+         [] {
+             turns = startTurns(1);
+             drawClock();
+         }},
+        {"the clock's next second", true,
+         [] {
+             ++pinnedNow;
+             clockTick();
+             --pinnedNow;
+         }},
+        {"a label", false, [] { drawLabel("Quit", normalColour, 20, 20, largeFont, 0); }},
+        {"a card", false, [] { updateRect(cellRect(0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        game.running = 1;
+        game.startTime = pinnedNow;
+        const Uint32 flags = screen->flags;
+        updates.clear();
+        unwaited.clear();
+        c.draw();
+        ASSERT_EQ(unwaited.size(), 1u);
+        EXPECT_EQ(unwaited[0], c.clock && !carriedBySdl2());
+        EXPECT_EQ(screen->flags, flags) << "later drawing would lock the screen and wait";
+        EXPECT_FALSE(SDL_MUSTLOCK(screen));
     }
 }
 
