@@ -92,34 +92,6 @@ bool isEntryName(const char* name)
            std::strcmp(name + ENTRY_NAME_HEX, ENTRY_SUFFIX) == 0;
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t done = write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-bool readAll(int fd, char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t done = read(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
 // The entry's bytes, when the file in its place is a plain file of exactly the size an entry
 // for this key has. A link, a pipe or a device put there is not opened through (and a pipe
 // cannot stall the worker); nothing in the file says how much to read.

@@ -77,7 +77,27 @@ FileState unreadable(const RecordsPlace& place, bool replaceable, const std::str
     return state;
 }
 
+// One read or write after another until all `size` bytes are through.
+template <typename Transfer, typename Bytes>
+bool transferAll(Transfer transfer, int fd, Bytes* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t done = transfer(fd, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
 } // namespace
+
+bool writeAll(int fd, const char* bytes, std::size_t size) { return transferAll(write, fd, bytes, size); }
+
+bool readAll(int fd, char* bytes, std::size_t size) { return transferAll(read, fd, bytes, size); }
 
 bool makeFolders(const std::string& path)
 {

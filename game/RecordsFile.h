@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+
 #include <string>
 
 // A file descriptor, closed when it goes.
@@ -25,6 +27,11 @@ public:
 private:
     int fd_;
 };
+
+// All `size` bytes written or read, going on after a signal; false at an error, and for a
+// read at the end of the file too.
+bool writeAll(int fd, const char* bytes, std::size_t size);
+bool readAll(int fd, char* bytes, std::size_t size);
 
 // mkdir -p of an absolute path, each new folder private to the player (0700), as XDG's base
 // directories ask; the face cache makes its folder the same way.
