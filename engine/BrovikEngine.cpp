@@ -10,6 +10,7 @@
 #include "engine/Platform.h"
 #include "engine/Sound.h"
 #include "engine/WindowIcon.h"
+#include "engine/WindowPut.h"
 
 #include <SDL_image.h>
 
@@ -248,6 +249,7 @@ int engineInit()
         std::fprintf(stderr, "Unable to set video mode: %s\n", SDL_GetError());
         return 1;
     }
+    forgetWindowPutCheck();
     completeWindowIcon();
     keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));

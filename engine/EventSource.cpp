@@ -5,6 +5,7 @@
 #include "engine/LibraryWait.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
+#include "engine/WindowPut.h"
 
 #include <SDL_syswm.h>
 #include <algorithm>
@@ -17,6 +18,13 @@ EventPoll currentPoll = SDL_PollEvent;
 bool updateMayBeHeld = false;
 int wholeRedrawDepth = 0;
 Uint32 lastUpdateMs = 0;
+// A part update the library may not have shown yet: sdl12-compat shows it from its own copy
+// of the screen at its next event pump or delay, over anything put into the window past it.
+bool libraryMayHoldAnUpdate = false;
+// The part of the screen put straight into the window (the clock's second) and not handed
+// to the library yet, as a rectangle around all of it; empty when there is none.
+SDL_Rect putPastLibrary{0, 0, 0, 0};
+WindowPut currentWindowPut = putStraightIntoWindow;
 
 void noteUpdate(bool part)
 {
@@ -24,6 +32,30 @@ void noteUpdate(bool part)
     if (part && now - lastUpdateMs < HELD_UPDATE_WINDOW_MS)
         updateMayBeHeld = true;
     lastUpdateMs = now;
+    libraryMayHoldAnUpdate = part;
+}
+
+// A pump shows what the library holds, unless it came within a frame of the update before.
+void notePump()
+{
+    if (SDL_GetTicks() - lastUpdateMs >= HELD_UPDATE_WINDOW_MS)
+        libraryMayHoldAnUpdate = false;
+}
+
+void addPutPastLibrary(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    SDL_Rect part{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                  static_cast<Uint16>(h)};
+    if (putPastLibrary.w == 0 || putPastLibrary.h == 0) {
+        putPastLibrary = part;
+        return;
+    }
+    const int left = std::min(putPastLibrary.x, part.x);
+    const int top = std::min(putPastLibrary.y, part.y);
+    const int right = std::max(putPastLibrary.x + putPastLibrary.w, part.x + part.w);
+    const int bottom = std::max(putPastLibrary.y + putPastLibrary.h, part.y + part.h);
+    putPastLibrary = SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                              static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
 }
 
 // The X server connection's descriptor, or -1 when the video driver has none. Looked up on
@@ -45,6 +77,7 @@ int displayConnection()
 bool eventOnItsWay()
 {
     SDL_PumpEvents();
+    notePump();
     SDL_Event next;
     return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
 }
@@ -93,8 +126,13 @@ bool isInput(const SDL_Event& event)
 int pollEvent(SDL_Event* event)
 {
     const int taken = currentPoll(event);
+    notePump();
     if (taken && isInput(*event))
         wakeSoundDevice();
+    // An uncovered or resized window may have another size or place by now (a resize always
+    // uncovers the window): it is looked at again before the next put past the library.
+    if (taken && (event->type == SDL_VIDEOEXPOSE || event->type == SDL_VIDEORESIZE))
+        forgetWindowPutCheck();
     return taken;
 }
 
@@ -104,16 +142,30 @@ void waitForInput(std::uint32_t timeoutMs) { currentInputWait(std::min(timeoutMs
 
 void setInputWait(InputWait wait) { currentInputWait = wait ? wait : sleepOnTheConnection; }
 
+void setWindowPut(WindowPut put) { currentWindowPut = put ? put : putStraightIntoWindow; }
+
 void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
     if (wholeRedrawDepth > 0)
         return;
+    // The library shows its whole copy of the screen at every update: what went past it
+    // comes first, or the window would go back to an older second.
+    if (putPastLibrary.w && putPastLibrary.h) {
+        SDL_UpdateRect(screen, putPastLibrary.x, putPastLibrary.y, putPastLibrary.w, putPastLibrary.h);
+        putPastLibrary = SDL_Rect{0, 0, 0, 0};
+    }
     SDL_UpdateRect(screen, x, y, w, h);
     noteUpdate(true);
 }
 
 void updateScreenPartUnwaited(Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
+    if (wholeRedrawDepth > 0)
+        return;
+    if (!libraryMayHoldAnUpdate && currentWindowPut(x, y, w, h)) {
+        addPutPastLibrary(x, y, w, h);
+        return;
+    }
     // The classic library reads the flag at the update only, and only when the screen is the
     // display's own image (on a display of another depth it updates from a copy and waits);
     // it goes again at once, or every later drawing would lock the screen and wait there.
@@ -128,6 +180,7 @@ void updateWholeScreen()
 {
     SDL_UpdateRect(screen, 0, 0, 0, 0);
     noteUpdate(false);
+    putPastLibrary = SDL_Rect{0, 0, 0, 0};
 }
 
 void showPendingUpdates()
@@ -137,6 +190,7 @@ void showPendingUpdates()
     updateMayBeHeld = false;
     if (carriedBySdl2())
         SDL_Delay(0);
+    libraryMayHoldAnUpdate = false;
 }
 
 WholeScreenRedraw::WholeScreenRedraw() { ++wholeRedrawDepth; }

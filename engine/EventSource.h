@@ -39,12 +39,16 @@ void waitForInput(std::uint32_t timeoutMs);
 // each sleep, shows what may be held back with a zero delay. The classic library shows every
 // update as it is made.
 void updateScreenPart(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
-// As updateScreenPart, for the clock's second: on the classic library the update is sent to
-// the X server without waiting for it to be done (the library's asynchronous update, for this
-// one call), so a game's second costs the main thread one wake-up, not a second one for the
-// server's answer. The server reads the update from the screen's own pixels, so at worst it
-// shows there what was drawn after it, which an update of its own then shows anyway. SDL 2
-// under sdl12-compat waits for the server at every update it shows, whatever is asked.
+// As updateScreenPart, for the clock's second, which a running game shows every second: it
+// is shown without the main thread waiting for the X server's answer, so that the second
+// costs one wake-up, not a second one for the answer. The classic library is asked for its
+// asynchronous update, for this one call: the server reads the update from the screen's own
+// pixels, so at worst it shows there what was drawn after it, which an update of its own then
+// shows anyway. SDL 2 under sdl12-compat waits for the server at every update it shows,
+// whatever is asked, so there the part goes straight into the window (see WindowPut.h), and
+// the library is handed it with its next update, before it shows its own copy of the screen
+// again. Where the library may still hold an update back, or the window cannot take the part
+// as it is, the update is an ordinary one.
 void updateScreenPartUnwaited(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 void updateWholeScreen();
 // Held for the length of a redraw that ends with updateWholeScreen: the part updates of the
@@ -63,6 +67,11 @@ void showPendingUpdates();
 // each wait begins with, so the zero delay (which gives up the processor, one more wake-up)
 // is spent only where it is needed.
 constexpr Uint32 HELD_UPDATE_WINDOW_MS = 100;
+
+// How a part goes straight into the window, replaceable so that a test can take it; nullptr
+// restores the real one (putStraightIntoWindow). False: not put, the library shows it.
+using WindowPut = bool (*)(Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void setWindowPut(WindowPut put);
 
 // The sleep itself, replaceable so a test can see the timeout each loop asks for. nullptr
 // restores the real one.

@@ -5,6 +5,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/WindowIcon.h"
+#include "engine/WindowPut.h"
 
 // Google Test first: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 // clang-format on
 
@@ -117,6 +119,101 @@ TEST_F(OnTheDisplay, AnXErrorInTheWindowIconsCallsCostsOnlyTheIcon)
     const XErrorHandler after = XSetErrorHandler(nullptr);
     XSetErrorHandler(after);
     EXPECT_EQ(after, before);
+}
+
+// The colour the window shows at a point, read by another client as a screenshot would.
+Uint32 windowPixel(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "the window could not be read";
+        return 0;
+    }
+    const Uint32 pixel = static_cast<Uint32>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return pixel;
+}
+
+Uint32 fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Rect area = rect;
+    SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, r, g, b));
+    return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+}
+
+// What each library then shows of its pending updates, as the game's loops have it shown:
+// before each sleep, and at each poll.
+void showOnTheDisplay()
+{
+    showPendingUpdates();
+    SDL_Delay(30);
+    SDL_Event event;
+    while (pollEvent(&event)) {
+    }
+}
+
+// The clock's second shows at once, and stays when the next update of another part follows:
+// under SDL 2 it went past the library, which shows its whole copy of the screen at that
+// update and must have been handed the second first.
+TEST_F(OnTheDisplay, TheClocksSecondShowsAndStaysThroughTheNextUpdate)
+{
+    const SDL_SysWMinfo info = windowInfo();
+    const Window window = info.info.x11.window;
+    const SDL_Rect clock{600, 520, 120, 50};
+    const SDL_Rect card{100, 100, 60, 60};
+    fill(SDL_Rect{0, 0, 800, 600}, 40, 40, 40);
+    updateWholeScreen();
+    showOnTheDisplay();
+
+    for (Uint8 second = 1; second <= 3; ++second) {
+        SCOPED_TRACE(int{second});
+        const Uint32 clockColour = fill(clock, 200, second * 20, 0);
+        updateScreenPartUnwaited(clock.x, clock.y, clock.w, clock.h);
+        // Another client reads the window once the server has the put.
+        XSync(info.info.x11.display, False);
+        if (carriedBySdl2()) {
+            EXPECT_EQ(windowPixel(sender, window, clock.x + 5, clock.y + 5), clockColour)
+                << "the second did not go straight to the window";
+        }
+        showOnTheDisplay();
+        EXPECT_EQ(windowPixel(sender, window, clock.x + 5, clock.y + 5), clockColour);
+
+        SDL_Delay(HELD_UPDATE_WINDOW_MS + 10);
+        const Uint32 cardColour = fill(card, 0, second * 30, 200);
+        updateScreenPart(card.x, card.y, card.w, card.h);
+        showOnTheDisplay();
+        EXPECT_EQ(windowPixel(sender, window, card.x + 5, card.y + 5), cardColour);
+        EXPECT_EQ(windowPixel(sender, window, clock.x + 5, clock.y + 5), clockColour)
+            << "the window went back to an older second";
+        SDL_Delay(HELD_UPDATE_WINDOW_MS + 10);
+        showOnTheDisplay();
+    }
+}
+
+// Where the window is not the screen pixel for pixel, nothing goes past the library: a window
+// in full screen, or one that sdl12-compat scales (the game's --scale). The classic library
+// never takes this way; it has an asynchronous update of its own.
+TEST_F(OnTheDisplay, NothingGoesPastTheLibraryWhereTheWindowIsNotTheScreen)
+{
+    if (!carriedBySdl2()) {
+        EXPECT_FALSE(putStraightIntoWindow(0, 0, 10, 10));
+        return;
+    }
+    EXPECT_TRUE(putStraightIntoWindow(0, 0, 10, 10)) << "a plain window";
+
+    screen->flags |= SDL_FULLSCREEN;
+    EXPECT_FALSE(putStraightIntoWindow(0, 0, 10, 10)) << "full screen";
+    screen->flags &= ~SDL_FULLSCREEN;
+
+    // The same screen in a window twice its size.
+    setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
+    screen = SDL_SetVideoMode(800, 600, 32, SDL_ANYFORMAT);
+    unsetenv("SDL12COMPAT_WINDOW_SCALING");
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    forgetWindowPutCheck(); // as the engine does after each new video mode
+    SDL_Delay(100);
+    SDL_PumpEvents();
+    EXPECT_FALSE(putStraightIntoWindow(0, 0, 10, 10)) << "a scaled window";
 }
 
 } // namespace

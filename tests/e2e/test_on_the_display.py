@@ -10,7 +10,9 @@ import unittest
 from pairvane_e2e import WAIT, GameTestCase, library_preload
 
 CASES = ("OnTheDisplay.ASleepTakesInputThatDrawingAlreadyReadOffTheConnection",
-         "OnTheDisplay.AnXErrorInTheWindowIconsCallsCostsOnlyTheIcon")
+         "OnTheDisplay.AnXErrorInTheWindowIconsCallsCostsOnlyTheIcon",
+         "OnTheDisplay.TheClocksSecondShowsAndStaysThroughTheNextUpdate",
+         "OnTheDisplay.NothingGoesPastTheLibraryWhereTheWindowIsNotTheScreen")
 
 
 class OnTheDisplayTest(GameTestCase):

@@ -11,6 +11,7 @@
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
 #include "game/model/Board.h"
+#include "game/model/Layout.h"
 #include "game/model/Turns.h"
 
 #include <algorithm>
@@ -211,6 +212,75 @@ TEST_F(DisplayUpdates, OnlyTheClocksSecondIsShownWithoutWaiting)
         EXPECT_EQ(screen->flags, flags) << "later drawing would lock the screen and wait";
         EXPECT_FALSE(SDL_MUSTLOCK(screen));
     }
+}
+
+// Where the library waits for the display at every update it shows (SDL 2), the clock's
+// second goes straight into the window. The library must get it with its next update of any
+// part, which shows its whole copy of the screen again: else the window would go back to an
+// older second. And the second goes to the library instead where it may still hold an update
+// back to show later from that copy.
+std::vector<Update> putPastLibrary;
+
+TEST_F(DisplayUpdates, TheClocksSecondPutPastTheLibraryGoesToItWithItsNextUpdate)
+{
+    const Update clock{CLOCK_REGION_X, CLOCK_REGION_Y, CLOCK_REGION_W, CLOCK_REGION_H};
+    const SDL_Rect card = cellRect(0, 0);
+    const Update cardUpdate{card.x, card.y, card.w, card.h};
+    struct Case {
+        const char* what;
+        void (*steps)();
+        std::vector<Update> put;
+        std::vector<Update> library;
+    };
+    const Case cases[] = {
+        {"a quiet second, then a card",
+         [] {
+             drawClock();
+             updateRect(cellRect(0, 0));
+         },
+         {clock},
+         {clock, cardUpdate}},
+        {"two quiet seconds, then a card",
+         [] {
+             drawClock();
+             drawClock();
+             updateRect(cellRect(0, 0));
+         },
+         {clock, clock},
+         {clock, cardUpdate}},
+        {"a card, then the second at once",
+         [] {
+             updateRect(cellRect(0, 0));
+             drawClock();
+         },
+         {},
+         {cardUpdate, clock}},
+        {"a second, the whole screen, then a card",
+         [] {
+             drawClock();
+             updateWholeScreen();
+             updateRect(cellRect(0, 0));
+         },
+         {clock},
+         {WHOLE_SCREEN, cardUpdate}},
+    };
+    setWindowPut([](Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+        putPastLibrary.push_back(Update{x, y, w, h});
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        game.running = 1;
+        game.startTime = pinnedNow;
+        drawMainScreen(); // nothing held back by the library after it
+        updates.clear();
+        putPastLibrary.clear();
+        c.steps();
+        EXPECT_EQ(putPastLibrary, c.put);
+        EXPECT_EQ(updates, c.library);
+    }
+    setWindowPut(nullptr);
 }
 
 // The timeout each sleep of the game loop asks for, and a way out of the loop.
