@@ -16,10 +16,14 @@
 
 #include <cassert>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 
 char* windowCaption = nullptr;
 char* backgroundFile = nullptr;
@@ -157,9 +161,27 @@ void preferPlainRenderer()
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
+// The game reads keys, never text, so the input method's table of composed characters is no
+// use to it, and reading that table is most of what opening the display costs: under a UTF-8
+// locale Xlib parses the locale's whole Compose file, thousands of lines, about 9 ms here on
+// either library. With an empty table a key pressed after a dead key also comes as itself,
+// not swallowed into a composed character. A player's own XCOMPOSEFILE wins.
+void skipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
+
 } // namespace
 
 namespace {
+
+bool inScreenFormat(const SDL_Surface* picture)
+{
+    const SDL_PixelFormat* have = picture->format;
+    const SDL_PixelFormat* want = screen->format;
+    return !have->palette && !want->palette && have->BitsPerPixel == want->BitsPerPixel &&
+           have->Rmask == want->Rmask && have->Gmask == want->Gmask && have->Bmask == want->Bmask &&
+           have->Amask == want->Amask &&
+           (picture->flags & (SDL_HWSURFACE | SDL_SRCALPHA | SDL_RLEACCEL)) == 0 &&
+           (screen->flags & SDL_HWSURFACE) == 0;
+}
 
 // The second half of loadDisplayPicture, on a picture decoded from the path in `copy`; frees
 // the copy.
@@ -167,8 +189,11 @@ SDL_Surface* toDisplayFormat(SDL_Surface* picture, char* copy)
 {
     if (!picture)
         giveUpLoading(copy);
-    SDL_Surface* converted = SDL_DisplayFormat(picture);
-    SDL_FreeSurface(picture);
+    // A picture the decoder thread has already brought to the screen's format is used as it
+    // is: another copy would cost more than it does, in fresh memory to fill.
+    SDL_Surface* converted = inScreenFormat(picture) ? picture : SDL_DisplayFormat(picture);
+    if (converted != picture)
+        SDL_FreeSurface(picture);
     // A failed conversion would leave a null picture behind for every later blit.
     if (!converted)
         giveUpLoading(copy);
@@ -181,11 +206,11 @@ SDL_Surface* toDisplayFormat(SDL_Surface* picture, char* copy)
 }
 
 // The largest pictures loaded before the first frame, the background and the big logo,
-// decoded in turn on a thread of their own while SDL opens the window. Decoding touches no SDL
-// state but the new surfaces; the conversion to the display's format waits for the main
-// thread, and happens where each picture has always been loaded, so a missing file is still
-// reported in the same order. Joined before anything that may end the process, so no exit
-// handler runs beside it.
+// decoded in turn on a thread of their own while SDL starts and opens the window. Decoding
+// touches no SDL state but the new surfaces; the final conversion to the display's format
+// waits for the main thread, and happens where each picture has always been loaded, so a
+// missing file is still reported in the same order. Joined before anything that may end the process, so no
+// exit handler runs beside it.
 class EarlyDecoder {
 public:
     static constexpr int BACKGROUND = 0;
@@ -198,8 +223,11 @@ public:
         // Set up the PNG decoder here, once, rather than racing the logo's loads to it.
         IMG_Init(IMG_INIT_PNG);
         thread_ = std::thread([this] {
+            SDL_Surface* likeDisplay =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, DISPLAY_R, DISPLAY_G, DISPLAY_B, 0);
             for (int i = 0; i < PICTURE_COUNT; ++i)
-                decoded_[i] = IMG_Load(copies_[i]);
+                decoded_[i] = toLikelyDisplayFormat(IMG_Load(copies_[i]), likeDisplay);
+            SDL_FreeSurface(likeDisplay);
         });
     }
     void join()
@@ -215,11 +243,54 @@ public:
     ~EarlyDecoder() { join(); }
 
 private:
+    // The format the window's screen almost always has. Converted to it here, a picture is
+    // used as it is at the join; converted there, the main thread would fill a fresh copy,
+    // and on a virtual machine the first touch of each page of fresh memory alone costs
+    // about 5 ms for the background. On a display of another format the conversion at the
+    // join does the rest, as before.
+    static constexpr Uint32 DISPLAY_R = 0x00ff0000;
+    static constexpr Uint32 DISPLAY_G = 0x0000ff00;
+    static constexpr Uint32 DISPLAY_B = 0x000000ff;
+    static SDL_Surface* toLikelyDisplayFormat(SDL_Surface* picture, SDL_Surface* likeDisplay)
+    {
+        if (!picture || !likeDisplay)
+            return picture;
+        SDL_Surface* converted = SDL_ConvertSurface(picture, likeDisplay->format, SDL_SWSURFACE);
+        if (!converted)
+            return picture;
+        SDL_FreeSurface(picture);
+        return converted;
+    }
+
     static constexpr int PICTURE_COUNT = 2;
     char* copies_[PICTURE_COUNT] = {};
     SDL_Surface* decoded_[PICTURE_COUNT] = {};
     std::thread thread_;
 };
+
+// sdl12-compat leaves the screen's pixels untouched until the first drawing, which then
+// waits for the system to map each page of them: about 5 ms on a virtual machine, spent
+// before anything can show. A thread of its own has them mapped meanwhile, while the main
+// thread loads the main screen's pictures and fonts. Mapping leaves every byte as it is, so
+// drawing need not wait for it; the thread touches nothing else and is let go. Elsewhere (an
+// older kernel, the classic library's memory shared with the X server, mapped already) it
+// finds nothing to do.
+void warmScreenMemory()
+{
+#ifdef MADV_POPULATE_WRITE
+    if (!screen || !screen->pixels)
+        return;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(screen->pixels);
+    const std::uintptr_t firstPage = start - start % static_cast<std::uintptr_t>(pageSize);
+    const std::size_t length = static_cast<std::size_t>(screen->h) * screen->pitch + (start - firstPage);
+    std::thread([firstPage, length] {
+        madvise(reinterpret_cast<void*>(firstPage), length, MADV_POPULATE_WRITE);
+    }).detach();
+#endif
+}
 
 } // namespace
 
@@ -227,14 +298,17 @@ int engineInit()
 {
     progress("Initiating SDL...\n");
     preferPlainRenderer();
+    skipComposeTable();
+    // The decoding needs no more of SDL than its surfaces, which it makes before SDL_Init
+    // as well: started first, it has SDL's start to work in as well as the window's.
+    EarlyDecoder early;
+    early.start(backgroundFile);
     // The classic library starts without sound when the audio driver fails, and the mixer
     // then says so; SDL 2 under sdl12-compat refuses to start at all. Video alone decides.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
-    EarlyDecoder early;
-    early.start(backgroundFile);
     // The line keeps its place among the start-up lines; the mixer itself opens once the
     // main screen shows (engineOpenSound), as nothing sounds before the first input.
     progress("Initiating Audio Mixer...\n");
@@ -250,6 +324,7 @@ int engineInit()
         return 1;
     }
     forgetWindowPutCheck();
+    warmScreenMemory();
     completeWindowIcon();
     keepHeldKeysFromRepeating();
     std::srand(static_cast<unsigned>(calendarSeconds()));
