@@ -303,9 +303,11 @@ int engineInit()
     // as well: started first, it has SDL's start to work in as well as the window's.
     EarlyDecoder early;
     early.start(backgroundFile);
-    // The classic library starts without sound when the audio driver fails, and the mixer
-    // then says so; SDL 2 under sdl12-compat refuses to start at all. Video alone decides.
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0) {
+    // Video alone: the audio driver starts with the mixer, once the main screen shows
+    // (SDL_OpenAudio starts it when it is not running, as it does again after each rest of
+    // the device), since finding one costs several milliseconds even where there is none.
+    // Its failure is the mixer's one "no sound" line, never the game's end.
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Unable to initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
