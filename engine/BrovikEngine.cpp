@@ -272,13 +272,13 @@ private:
 // waits for the system to map each page of them: about 5 ms on a virtual machine, spent
 // before anything can show. A thread of its own has them mapped meanwhile, while the main
 // thread loads the main screen's pictures and fonts. Mapping leaves every byte as it is, so
-// drawing need not wait for it; the thread touches nothing else and is let go. Elsewhere (an
-// older kernel, the classic library's memory shared with the X server, mapped already) it
-// finds nothing to do.
+// drawing need not wait for it; the thread touches nothing else and is let go. The classic
+// library's screen is memory it shares with the X server, mapped already; on an older kernel
+// the call does nothing.
 void warmScreenMemory()
 {
 #ifdef MADV_POPULATE_WRITE
-    if (!screen || !screen->pixels)
+    if (!carriedBySdl2() || !screen || !screen->pixels)
         return;
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pageSize <= 0)
