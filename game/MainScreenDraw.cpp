@@ -7,6 +7,7 @@
 #include "game/Clock.h"
 #include "game/KeyboardFocus.h"
 #include "game/MainScreen.h"
+#include "game/Play.h"
 #include "game/TextFonts.h"
 #include "game/model/Texts.h"
 #include "game/model/Turns.h"
@@ -55,6 +56,8 @@ void drawBoard()
             const Card& card = board[c][r];
             if (!card.removed)
                 drawCard(c, r, card.faceUp ? card.face : 0, card.side);
+            else
+                drawFadingCard(c, r);
         }
 }
 

@@ -11,6 +11,12 @@ void scoreHit();
 void scoreMiss();
 void completeGame();
 void vanishPair(int x1, int y1, int x2, int y2);
+// Draws a found pair's card as its fade has left it so far, over the cell's background; draws
+// nothing for a card that is not fading. The full redraw and the focus's repaint call it for
+// every removed card, so that events handled during a fade never cut it short.
+void drawFadingCard(int x, int y);
+// A new deal: the fades still running finish over its cards, which are not theirs to draw.
+void forgetFadingPairs();
 
 constexpr unsigned MISS_PAUSE_MS = 500;
 constexpr unsigned FADE_STEP_MS = 10;

@@ -9,6 +9,7 @@
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Pause.h"
+#include "game/Play.h"
 #include "game/model/Board.h"
 #include "game/model/Turns.h"
 
@@ -33,6 +34,7 @@ void startStop()
     game.running = game.running == 0 ? 1 : 0;
     clearKeyboardFocus(); // every deal, Start or Stop, begins without it
     resetBoard();
+    forgetFadingPairs();
     const int pairs = dealBoard(dealFaceCount(game.running == 1));
 
     game.oneCardUp = 0;

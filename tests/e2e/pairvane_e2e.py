@@ -61,6 +61,7 @@ Game(xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY)
                                 pointer actions in window pixels (real input, via XTEST)
     .click_nowait(x, y, button=1) -> the running xdotool process: the click is on its way
                                 when it returns, so a test can watch the screen meanwhile
+    .wiggle_pointer()           -> the running xdotool process: the pointer moving meanwhile
     .key(name)                  a key sent to the window (xdotool key names: "q", "e", ...)
     .request_close()            the window's close request (WM_DELETE_WINDOW)
     .shot() / .screen_shot()    screenshot of the window / of the whole screen
@@ -679,6 +680,15 @@ class Game:
         self.move(x, y)
         return subprocess.Popen(["xdotool", "click", str(button)], env=self.x.env(),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wiggle_pointer(self, moves=40, every=0.015):
+        """Moves the pointer back and forth by a pixel where it is, a move every `every`
+        seconds, in the background; returns the running xdotool process."""
+        argv = ["xdotool"]
+        for k in range(moves):
+            step = 1 if k % 2 == 0 else -1
+            argv += ["mousemove_relative", "--", str(step), "0", "sleep", str(every)]
+        return subprocess.Popen(argv, env=self.x.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def press(self, x, y, button=1):
         self.move(x, y)

@@ -141,15 +141,19 @@ class Player:
 
     def turn_second(self, first, second):
         """Turns the second card and watches both cells until the turn ends: both gone or
-        both covers. On a miss the second face must have been seen, and the cards must
-        turn back well within two seconds; how long both faces were seen up together is
-        kept in miss_spans."""
+        both covers. The button is released at once and the pointer keeps moving over the
+        card meanwhile, as a player's hand does. On a hit the second face must have been
+        seen, and then both cards part faded; on a miss the second face must have been
+        seen, and the cards must turn back well within two seconds; how long both faces
+        were seen up together is kept in miss_spans."""
         self.turns += 1
         self.last_input = time.monotonic()
         click = self.game.click_nowait(*self.board.centre(second))
         clicked = time.monotonic()
+        hand = self.game.wiggle_pointer()
         face = None
         both_up = []  # when both faces were seen up together
+        fading = set()  # the cells seen part faded after the second face showed
         while True:
             if not self.game.running():
                 raise AssertionError("the game ended during a turn: " + self.game.stderr_text())
@@ -164,10 +168,18 @@ class Player:
                 face = second_face
                 if self.board.face_in(states[0], first) is not None:
                     both_up.append(now)
+            elif face is not None:
+                fading.update(cell for cell, state in zip((first, second), states)
+                              if isinstance(state, Image.Image) and self.board.blending(state, cell)
+                              and max_difference(state, self.board.cover[cell]) >= 60)
             # Reading two cells takes about a millisecond; leave the game the processor.
             time.sleep(0.005)
         click.wait(timeout=WAIT)
+        hand.wait(timeout=WAIT)
         if states[0] == "gone":
+            self.test.assertIsNotNone(face, f"the second card of the pair {first}, {second} showed")
+            self.test.assertEqual(fading, {first, second},
+                                  f"the pair {first}, {second} faded, not vanished at once")
             self.gone.update((first, second))
             self.known.pop(first, None)
             self.known.pop(second, None)

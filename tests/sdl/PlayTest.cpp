@@ -362,6 +362,88 @@ TEST_F(Play, AFoundPairFadesIntoTheBackgroundInEvenSteps)
     EXPECT_TRUE(cellShowsBackground(second));
 }
 
+// What the two cells of a fading pair show at each step of the fade, read at its waits.
+using FadeFrames = std::vector<std::vector<Rgb>>;
+
+std::vector<Rgb> cellPixels(Cell c)
+{
+    std::vector<Rgb> pixels;
+    const SDL_Rect r = cellOf(c);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            pixels.push_back(screenPixel(x, y));
+    return pixels;
+}
+
+FadeFrames watchFade(const KnownDeal& known, std::vector<ScriptStep> duringFade)
+{
+    const auto [first, second] = known.pairs[0];
+    FadeFrames frames;
+    onWait = [&, first = first, second = second](unsigned ms) {
+        if (ms == expected::FADE_STEP_MS && game.hits == 1 &&
+            frames.size() < static_cast<std::size_t>(expected::FADE_STEPS)) {
+            std::vector<Rgb> both = cellPixels(first);
+            const std::vector<Rgb> other = cellPixels(second);
+            both.insert(both.end(), other.begin(), other.end());
+            frames.push_back(std::move(both));
+        }
+    };
+    std::vector<ScriptStep> steps{pressStartStop(), pressCell(first), pressCell(second)};
+    for (ScriptStep& step : duringFade)
+        steps.push_back(std::move(step));
+    steps.push_back(ScriptStep::idle(expected::FADE_STEPS + 2));
+    runScript(std::move(steps));
+    onWait = nullptr;
+    return frames;
+}
+
+// The events handled during a fade are there so the player can go on, not to cut it: the
+// release of the press that found the pair, the pointer moving on, a key's release, or a
+// card turned meanwhile all end in a full redraw, and that redraw shows the pair as far as
+// its fade has come. Every step shows the very pixels of a fade that no event interrupts.
+TEST_F(Play, AFoundPairFadesThroughItsStepsWhateverEventsComeMeanwhile)
+{
+    const KnownDeal known = foreseeDeal(4);
+    const auto [first, second] = known.pairs[0];
+    const Cell third = known.pairs[1].first;
+    const SDL_Rect at = cellOf(second);
+    const int x = at.x + at.w / 2, y = at.y + at.h / 2;
+    auto moving = [&](int count) {
+        std::vector<ScriptStep> steps;
+        for (int i = 0; i < count; ++i)
+            steps.push_back(motionEvent(x + i % 7, y - i % 5));
+        return steps;
+    };
+    auto then = [](std::vector<ScriptStep> a, std::vector<ScriptStep> b) {
+        for (ScriptStep& step : b)
+            a.push_back(std::move(step));
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ScriptStep> duringFade;
+    };
+    const FadeFrames undisturbed = watchFade(known, {});
+    ASSERT_EQ(undisturbed.size(), static_cast<std::size_t>(expected::FADE_STEPS));
+    ASSERT_NE(undisturbed.front(), undisturbed.back()) << "the pair faded";
+
+    std::vector<Case> cases;
+    cases.push_back({"the button released, the pointer moving", then({releaseEvent(x, y)}, moving(37))});
+    cases.push_back({"the key's release", {keyEvent(SDLK_SPACE, false), keyEvent(SDLK_RETURN, false)}});
+    cases.push_back({"a card turned half-way, then the pointer moving",
+                     then(then({ScriptStep::idle(12), pressCell(third)}, moving(3)), {ScriptStep::idle(4)})});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        const FadeFrames seen = watchFade(known, std::move(c.duringFade));
+        ASSERT_EQ(seen.size(), undisturbed.size());
+        for (std::size_t step = 0; step < seen.size(); ++step)
+            EXPECT_TRUE(seen[step] == undisturbed[step]) << "the pair at fade step " << step;
+        EXPECT_TRUE(cellShowsBackground(first));
+        EXPECT_TRUE(cellShowsBackground(second));
+    }
+}
+
 // An event that arrives during the last pause of a fade finds the fade's own polls over. The
 // loops the fade returns to took an event with their own poll, so they poll again at once:
 // resting on the fade's empty poll would keep the event waiting.
