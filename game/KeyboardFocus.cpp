@@ -4,46 +4,26 @@
 #include "engine/BrovikEngine.h"
 #include "engine/Logo.h"
 #include "game/CardPictures.h"
+#include "game/FramedMark.h"
+#include "game/Play.h"
 
 namespace {
 
 bool focusShown = false;
 FocusCell focus{0, 0};
 
-void fillRect(int x, int y, int w, int h, Uint32 colour)
-{
-    SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                  static_cast<Uint16>(h)};
-    SDL_FillRect(screen, &rect, colour);
-}
+void drawFrame(FocusCell cell) { drawFramedMark(cellRect(cell.x, cell.y), FOCUS_LIGHT, FOCUS_DARK); }
 
-void drawRing(const SDL_Rect& outer, int inset, SDL_Color colour)
-{
-    const Uint32 pixel = SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
-    const int x = outer.x + inset;
-    const int y = outer.y + inset;
-    const int side = outer.w - 2 * inset;
-    fillRect(x, y, side, FOCUS_RING_WIDTH, pixel);
-    fillRect(x, y + side - FOCUS_RING_WIDTH, side, FOCUS_RING_WIDTH, pixel);
-    fillRect(x, y + FOCUS_RING_WIDTH, FOCUS_RING_WIDTH, side - 2 * FOCUS_RING_WIDTH, pixel);
-    fillRect(x + side - FOCUS_RING_WIDTH, y + FOCUS_RING_WIDTH, FOCUS_RING_WIDTH, side - 2 * FOCUS_RING_WIDTH,
-             pixel);
-}
-
-void drawFrame(FocusCell cell)
-{
-    const SDL_Rect rect = cellRect(cell.x, cell.y);
-    drawRing(rect, 0, FOCUS_LIGHT);
-    drawRing(rect, FOCUS_RING_WIDTH, FOCUS_DARK);
-}
-
-// The cell as a full redraw paints it: the background, and the card unless it is gone.
+// The cell as a full redraw paints it: the background, and the card unless it is gone or
+// what its fade has left of it.
 void paintCell(FocusCell cell)
 {
     restoreCell(cellRect(cell.x, cell.y));
     const Card& card = board[cell.x][cell.y];
     if (!card.removed)
         drawCard(cell.x, cell.y, card.faceUp ? card.face : 0, card.side);
+    else
+        drawFadingCard(cell.x, cell.y);
 }
 
 void updateCell(FocusCell cell) { updateRect(cellRect(cell.x, cell.y)); }

@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
+#include "game/FramedMark.h"
 #include "game/TextFonts.h"
 #include "game/model/Turns.h"
 
@@ -12,8 +13,10 @@ namespace {
 
 void drawCentred(const char* text, TTF_Font* font, SDL_Color colour, const Region& slot, int y)
 {
-    // A translated seat name in the face that has its letters, smaller if it is wider than the slot.
-    SDL_Surface* rendered = renderFittedText(text, font, slot.right - slot.left + 1, colour);
+    // A translated seat name in the face that has its letters, smaller if it is wider than the
+    // slot within the turn's frame.
+    SDL_Surface* rendered =
+        renderFittedText(text, font, slot.right - slot.left + 1 - 2 * FRAME_WIDTH, colour);
     if (!rendered) {
         reportError("A render failed.");
         return;
@@ -25,25 +28,15 @@ void drawCentred(const char* text, TTF_Font* font, SDL_Color colour, const Regio
     SDL_FreeSurface(rendered);
 }
 
-// A frame, not only a colour, marks the turn, so that it shows to every eye.
-void drawFrame(const Region& slot, SDL_Color colour)
+// A frame, not only a colour, marks the turn, so that it shows to every eye: two tones like
+// the keyboard focus's, the outer one the colour of the player's name, which stands out from
+// the box's cream on both its sides.
+void drawTurnFrame(const Region& slot, SDL_Color colour)
 {
-    const Uint32 pixel = SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
-    const int w = slot.right - slot.left + 1;
-    const int h = slot.bottom - slot.top + 1;
-    const int t = PLAYERS_FRAME_WIDTH;
-    SDL_Rect edges[4] = {
-        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top), static_cast<Uint16>(w),
-         static_cast<Uint16>(t)},
-        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.bottom - t + 1), static_cast<Uint16>(w),
-         static_cast<Uint16>(t)},
-        {static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top), static_cast<Uint16>(t),
-         static_cast<Uint16>(h)},
-        {static_cast<Sint16>(slot.right - t + 1), static_cast<Sint16>(slot.top), static_cast<Uint16>(t),
-         static_cast<Uint16>(h)},
-    };
-    for (SDL_Rect& edge : edges)
-        SDL_FillRect(screen, &edge, pixel);
+    const SDL_Rect outer{static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top),
+                         static_cast<Uint16>(slot.right - slot.left + 1),
+                         static_cast<Uint16>(slot.bottom - slot.top + 1)};
+    drawFramedMark(outer, colour, TURN_FRAME_LIGHT);
 }
 
 } // namespace
@@ -56,7 +49,7 @@ void drawPlayersBox()
         const bool current = seat == turns.current;
         const SDL_Color colour = current ? normalColour : selectedColour;
         if (current)
-            drawFrame(slot, colour);
+            drawTurnFrame(slot, colour);
         char pairs[16];
         std::snprintf(pairs, sizeof pairs, "%d", turns.pairs[seat]);
         drawCentred(seatName(turns, seat), smallFont, colour, slot, PLAYERS_NAME_Y);

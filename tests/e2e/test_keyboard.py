@@ -11,7 +11,7 @@ import test_play
 from pairvane_e2e import NORMAL_COLOUR, GameTestCase, crop_equal, has_colour_near
 
 SIZE_KEYS = {2: "1", 4: "KP_2", 6: "3"}
-FRAME = 4          # the focus frame: two rings of two pixels inside the cell
+FRAME = 6          # the focus frame: two rings of three pixels inside the cell
 LIGHT, DARK = (255, 255, 255), (0, 0, 0)
 
 

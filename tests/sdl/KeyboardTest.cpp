@@ -501,27 +501,16 @@ TEST_F(KeyboardFocus, FrameLiesInsideTheCellOverCoverFaceAndBareBackground)
     }
 }
 
-// Relative luminance and contrast ratio, as the accessibility guidelines define them.
-double luminance(Rgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
+double contrast(Rgb a, Rgb b) { return contrastRatio(a, b); }
 
-double contrast(Rgb a, Rgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The shipped pictures, not the fixture's: the frame must stand out beside every card back,
-// every face of every set and the bare background as the player sees them. Every cell of the
-// board shows the same picture, so the pixels just outside the frame are a neighbour's edge
-// (or the background beyond the board, for the corner cell) and those just inside its own.
-TEST_F(KeyboardFocus, FrameContrastsThreeToOneWithWhateverLiesBesideItOnTheRealPictures)
+// The shipped pictures, not the fixture's: the frame must stand out from every card back, every
+// face of every set and the bare background as the player sees them. Each of its two lines is
+// a tone of its own; on every ground one of them, at least 3 pixels wide, contrasts 3:1 or more
+// with nearly everything on its far side: the outer line with what lies just outside the cell
+// (a neighbour's edge, or the background beyond the board for the corner cell), the inner
+// line with what the cell shows just inside the frame. A thin line, or a light line on the
+// board's cream and a dark one on a card back's dark edge, fails.
+TEST_F(KeyboardFocus, FrameStandsOutThreeToOneFromEachGroundOnTheRealPictures)
 {
     const std::string real = PAIRVANE_DATA_DIR;
     SDL_Surface* fixtureBackground = background;
@@ -547,24 +536,34 @@ TEST_F(KeyboardFocus, FrameContrastsThreeToOneWithWhateverLiesBesideItOnTheRealP
         drawMainScreen();
         const Cell at{keyboardFocusCell().x, keyboardFocusCell().y};
         const SDL_Rect r = cellRect(at.x, at.y);
-        std::vector<std::pair<int, int>> beside;
+        // The two tones as drawn, each at the start of its line.
+        const Rgb outerTone = screenPixel(r.x, r.y + CELL_SIZE / 2);
+        const int outerWidth = frameLineWidth(r, 0, outerTone);
+        const Rgb innerTone = screenPixel(r.x + outerWidth, r.y + CELL_SIZE / 2);
+        const int innerWidth = frameLineWidth(r, outerWidth, innerTone);
+        EXPECT_GE(contrast(outerTone, innerTone), 3.0) << what << ": a light and a dark line";
+        std::vector<Rgb> outside, inside;
         for (int i = 0; i < CELL_SIZE; ++i)
-            beside.insert(
-                beside.end(),
-                {{r.x + i, r.y - 1}, {r.x + i, r.y + r.h}, {r.x - 1, r.y + i}, {r.x + r.w, r.y + i}});
-        forRing(at, FOCUS_FRAME_WIDTH, [&](int x, int y) { beside.emplace_back(x, y); });
-        // The frame's two tones as drawn; each pixel beside the frame must stand out from one.
-        const Rgb light = screenPixel(r.x, r.y);
-        const Rgb dark = screenPixel(r.x + FOCUS_FRAME_WIDTH - 1, r.y + FOCUS_FRAME_WIDTH - 1);
-        for (const auto& [x, y] : beside) {
-            const Rgb p = screenPixel(x, y);
-            const double best = std::max(contrast(p, light), contrast(p, dark));
-            if (best < weakest) {
-                weakest = best;
-                weakestWhere = what + ", cell " + std::to_string(at.x) + "," + std::to_string(at.y) +
-                               ", pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
-                               describe(p);
-            }
+            for (auto [x, y] : {std::pair{r.x + i, r.y - 1}, std::pair{r.x + i, r.y + r.h},
+                                std::pair{r.x - 1, r.y + i}, std::pair{r.x + r.w, r.y + i}})
+                outside.push_back(screenPixel(x, y));
+        forRing(at, outerWidth + innerWidth, [&](int x, int y) { inside.push_back(screenPixel(x, y)); });
+        // The share of a line's far side that stands out from its tone by 3:1.
+        auto share = [](Rgb tone, const std::vector<Rgb>& farSide) {
+            const auto standing = std::count_if(farSide.begin(), farSide.end(),
+                                                [&](Rgb p) { return contrast(p, tone) >= 3.0; });
+            return static_cast<double>(standing) / static_cast<double>(farSide.size());
+        };
+        const double outer = outerWidth >= 3 ? share(outerTone, outside) : 0.0;
+        const double inner = innerWidth >= 3 ? share(innerTone, inside) : 0.0;
+        const double best = std::max(outer, inner);
+        if (best < weakest) {
+            weakest = best;
+            weakestWhere = what + ", cell " + std::to_string(at.x) + "," + std::to_string(at.y) + ": lines " +
+                           std::to_string(outerWidth) + " px " + describe(outerTone) + " and " +
+                           std::to_string(innerWidth) + " px " + describe(innerTone) +
+                           ", standing out from " + std::to_string(static_cast<int>(outer * 100)) +
+                           " % outside and " + std::to_string(static_cast<int>(inner * 100)) + " % inside";
         }
     };
     auto measureEverything = [&] {
@@ -599,8 +598,8 @@ TEST_F(KeyboardFocus, FrameContrastsThreeToOneWithWhateverLiesBesideItOnTheRealP
     std::memcpy(iconSets, fixtureSets, sizeof iconSets);
     for (SDL_Surface* s : loaded)
         SDL_FreeSurface(s);
-    EXPECT_GE(weakest, 3.0) << "weakest contrast beside the frame: " << weakestWhere;
-    std::printf("weakest contrast beside the focus frame: %.2f:1 (%s)\n", weakest, weakestWhere.c_str());
+    EXPECT_GE(weakest, 0.9) << "the weakest ground: " << weakestWhere;
+    std::printf("the focus frame's weakest ground: %s\n", weakestWhere.c_str());
 }
 
 TEST_F(KeyboardFocus, MovingOnRestoresTheCellItLeavesExactly)

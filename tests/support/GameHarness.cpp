@@ -13,6 +13,8 @@
 #include "game/Records.h"
 #include "game/model/Turns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -172,6 +174,34 @@ void push(const SDL_Event& event)
 {
     SDL_Event copy = event;
     SDL_PushEvent(&copy);
+}
+
+double contrastRatio(Rgb a, Rgb b)
+{
+    auto luminance = [](Rgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int frameLineWidth(const SDL_Rect& r, int inset, Rgb tone)
+{
+    const int half = std::min(r.w, r.h) / 2;
+    int narrowest = half;
+    for (auto [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}}) {
+        const int sx = dx == 0 ? r.x + r.w / 2 : dx > 0 ? r.x : r.x + r.w - 1;
+        const int sy = dy == 0 ? r.y + r.h / 2 : dy > 0 ? r.y : r.y + r.h - 1;
+        int width = 0;
+        while (width < half && screenPixel(sx + dx * (inset + width), sy + dy * (inset + width)) == tone)
+            ++width;
+        narrowest = std::min(narrowest, width);
+    }
+    return narrowest;
 }
 
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body)

@@ -48,6 +48,13 @@ bool screenIsUniform(int x, int y, int w, int h, Rgb colour);
 // blender, which may miss an opaque colour by one.
 bool screenIsNearly(int x, int y, int w, int h, Rgb colour);
 
+// The contrast ratio of two colours, as the accessibility guidelines define it (1 to 21).
+double contrastRatio(Rgb a, Rgb b);
+
+// How far a line of a frame drawn just inside `r` runs inwards from `inset` in one tone, read
+// at the middle of each of the rectangle's four sides; the narrowest side counts.
+int frameLineWidth(const SDL_Rect& r, int inset, Rgb tone);
+
 void push(const SDL_Event& event);
 
 // Runs `body` (by default one handleMainEvent after another) with the script as the event
