@@ -34,6 +34,8 @@ void noteTurnedCard(int cellX, int cellY)
         seeCard(memory, BoardCell{cellX, cellY});
 }
 
+const ComputerMemory& computerMemory() { return memory; }
+
 bool playComputerTurn()
 {
     if (!computerMayMove()) {

@@ -1,6 +1,8 @@
 // The computer's turns: what it sees, and its timed moves from the game loop.
 #pragma once
 
+#include "game/model/ComputerPlayer.h"
+
 #include <cstdint>
 
 // Its first card this long after its turn begins (or goes on after a pause), its second this
@@ -12,6 +14,8 @@ constexpr std::uint32_t COMPUTER_MOVE_MS = 600;
 void startComputer();
 // A card turned face up by anyone.
 void noteTurnedCard(int cellX, int cellY);
+// What the computer of this deal has in mind; tests and the monkey look at it.
+const ComputerMemory& computerMemory();
 // Called by the game loop after each event: turns the computer's next card when it is due,
 // and says whether it did. The move runs the whole turn of a card, a miss's pause and a
 // pair's fade included (whose steps take events), so the state may have changed under the

@@ -82,8 +82,14 @@ void drawCongratulations()
     char text[256];
     for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
         formatPanelLine(line, game, boardSize, text, sizeof text);
-        // A game of several players names its winner in place of the congratulations.
-        drawPanelLine(line == 0 && severalPlayers(turns) ? winnerLine(turns) : text, panelLineY(line));
+        // A game of several players names its winner in place of the congratulations, and
+        // says the board was completed, not by whom.
+        const char* shown = text;
+        if (severalPlayers(turns) && line == 0)
+            shown = winnerLine(turns);
+        else if (severalPlayers(turns) && line == 1)
+            shown = _("Completed in");
+        drawPanelLine(shown, panelLineY(line));
     }
     if (!congratsBestLine.empty())
         drawPanelLine(congratsBestLine.c_str(), PANEL_BEST_LINE_Y);

@@ -85,17 +85,18 @@ TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int
 
 int labelRoom(const MainScreenEntry& entry)
 {
+    if (entry.control == MainControl::Players)
+        return PLAYERS_LABEL_RIGHT - entry.x + 1;
     return std::max(entry.press.right, entry.hoverRegion.right) - entry.x + 1;
 }
 
 int shownLabelRoom(const MainScreenEntry& entry, const GameState& state)
 {
-    // English keeps its pixels: "vs medium" reaches a little past the press area, as it
-    // always has; only a translation is drawn smaller to fit.
+    if (entry.control == MainControl::Players)
+        return labelRoom(entry);
+    // English keeps its pixels; only a translation is drawn smaller to fit.
     const char* shown = shownLabelText(entry, state);
-    const char* english = entry.control == MainControl::Players
-                              ? playersChoices[stepPlayersChoice(state.playersChoice, 0)].label
-                              : (state.running ? entry.runningText : entry.idleText);
+    const char* english = state.running ? entry.runningText : entry.idleText;
     return shown == english ? 0 : labelRoom(entry);
 }
 

@@ -56,9 +56,13 @@ TextColour restingColour(const MainScreenEntry& entry, int currentBoardSize);
 TextColour labelColour(const MainScreenEntry& entry, const GameState& state, int currentBoardSize);
 
 // How wide a label may be drawn: from its x to the right end of its press or hover region,
-// whichever reaches further. A translation wider than that is drawn at a smaller size.
+// whichever reaches further. A translation wider than that is drawn at a smaller size. The
+// players label's press area runs on over its panel's border; its text ends inside the panel.
 int labelRoom(const MainScreenEntry& entry);
-// The room the label is drawn in now: its room when its text is translated, else 0 (any width).
+// The cream of the players label's panel ends at x 773, before the panel's gold border.
+constexpr int PLAYERS_LABEL_RIGHT = 771;
+// The room the label is drawn in now: its room when its text is translated, else 0 (any
+// width). Every choice of the players label, English too, is fitted to its panel.
 int shownLabelRoom(const MainScreenEntry& entry, const GameState& state);
 
 const MainScreenEntry* findPressedControl(int x, int y, bool running);
@@ -126,7 +130,6 @@ extern const Region pausePanelArea;
 constexpr Region PLAYERS_BOX{315, 521, 591, 595};
 constexpr int PLAYERS_NAME_Y = 523;  // the name, small font, centred in its slot
 constexpr int PLAYERS_PAIRS_Y = 541; // the pairs, large font
-constexpr int PLAYERS_FRAME_WIDTH = 3;
 // The slot of `seat` among `players`, frame included.
 Region playersSlot(int seat, int players);
 

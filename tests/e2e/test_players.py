@@ -58,7 +58,7 @@ class PlayersTest(GameTestCase):
                     and test_play.ink(shot, game.background,
                                       (300, PAIRS_LINE_Y, 780, PAIRS_LINE_Y + 40)).getbbox() is not None)
         shot = game.wait_shot(panel, f"the end panel naming {winner_line!r}")
-        for line, text in ((1, "You completed in"), (3, "and in")):
+        for line, text in ((1, "Completed in"), (3, "and in")):
             self.assertLess(test_play.mismatch(self.line_ink(shot, game, line), text, self.medium_font), 0.05)
         pairs = test_play.ink(shot, game.background, (300, PAIRS_LINE_Y, 780, PAIRS_LINE_Y + 40))
         self.assertLess(test_play.mismatch(pairs, pairs_line, self.medium_font), 0.05, pairs_line)

@@ -10,6 +10,7 @@
 #include "game/model/Layout.h"
 #include "game/model/RecordTable.h"
 #include "game/model/Texts.h"
+#include "game/model/Turns.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -161,6 +162,77 @@ TEST_F(LanguagesTest, EveryTextHasItsLettersAndFitsItsPlaceInEveryLanguage)
             const FittedFont fitted = fitText(line, smallFont, HELP_TEXT_ROOM);
             EXPECT_EQ(fitted.points, 20) << "help line \"" << line << "\"";
             EXPECT_LE(textWidth(fitted.font, line), HELP_TEXT_ROOM) << "help line \"" << line << "\"";
+        }
+    }
+}
+
+// Languages of three plural forms: the panel's counts take the form the catalog gives each
+// number, not the form of one or two for all. 22 and 25 tell the rules of these four apart.
+TEST_F(LanguagesTest, ThePanelsCountsTakeEachNumbersPluralForm)
+{
+    struct Case {
+        const char* language;
+        int count;
+        const char* seconds;
+        const char* tries;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // language, count, seconds line,   tries line
+        {"ru", 1,  "1 секунду",  "1 попытку"},
+        {"ru", 2,  "2 секунды",  "2 попытки"},
+        {"ru", 5,  "5 секунд",   "5 попыток"},
+        {"ru", 22, "22 секунды", "22 попытки"},
+        {"ru", 25, "25 секунд",  "25 попыток"},
+        {"uk", 1,  "1 секунду",  "1 спробу"},
+        {"uk", 2,  "2 секунди",  "2 спроби"},
+        {"uk", 5,  "5 секунд",   "5 спроб"},
+        {"uk", 22, "22 секунди", "22 спроби"},
+        {"uk", 25, "25 секунд",  "25 спроб"},
+        {"cs", 1,  "1 sekundu",  "1 pokus"},
+        {"cs", 2,  "2 sekundy",  "2 pokusy"},
+        {"cs", 5,  "5 sekund",   "5 pokusů"},
+        {"cs", 22, "22 sekund",  "22 pokusů"},
+        {"cs", 25, "25 sekund",  "25 pokusů"},
+        {"pl", 1,  "1 sekundę",  "1 próbie"},
+        {"pl", 2,  "2 sekundy",  "2 próbach"},
+        {"pl", 5,  "5 sekund",   "5 próbach"},
+        {"pl", 22, "22 sekundy", "22 próbach"},
+        {"pl", 25, "25 sekund",  "25 próbach"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+        speak(c.language);
+        GameState state{};
+        state.elapsedSeconds = c.count;
+        state.hits = c.count;
+        char text[256];
+        formatPanelLine(2, state, 4, text, sizeof text);
+        EXPECT_STREQ(text, c.seconds);
+        formatPanelLine(4, state, 4, text, sizeof text);
+        EXPECT_STREQ(text, c.tries);
+    }
+}
+
+// The players label shows one choice at a time: each of them, English's "vs medium" too,
+// ends inside the label's panel, drawn no smaller than the help text.
+TEST_F(LanguagesTest, EveryPlayersChoiceFitsItsPanelInEveryLanguage)
+{
+    std::vector<std::string> all = languages();
+    all.push_back("C");
+    const MainScreenEntry& entry = mainEntry(MainControl::Players);
+    for (const std::string& language : all) {
+        SCOPED_TRACE(language);
+        speak(language);
+        for (int choice = 0; choice < PLAYERS_CHOICE_COUNT; ++choice) {
+            GameState state{};
+            state.playersChoice = choice;
+            const char* text = shownLabelText(entry, state);
+            const FittedFont fitted = fitText(text, mediumFont, shownLabelRoom(entry, state));
+            EXPECT_LE(entry.x + textWidth(fitted.font, text) - 1, PLAYERS_LABEL_RIGHT)
+                << "\"" << text << "\" at " << fitted.points << " points";
+            EXPECT_GE(fitted.points, 20) << "\"" << text << "\"";
         }
     }
 }

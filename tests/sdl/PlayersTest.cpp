@@ -9,7 +9,10 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "game/CardPictures.h"
+#include "game/ComputerTurn.h"
 #include "game/MainScreen.h"
+#include "game/PlayersBox.h"
+#include "game/TextFonts.h"
 #include "game/model/Layout.h"
 #include "game/model/Turns.h"
 
@@ -37,19 +40,22 @@ SDL_Event shiftKey(SDLKey key)
     return e;
 }
 
-// The label's place, x 620 to the screen's edge and the font's height, shows exactly `text`
+// The label's place, x 620 to the screen's edge and the text's height, shows exactly `text`
 // in `colour` over the background: nothing of a longer text drawn there before.
 testing::AssertionResult playersLabelShows(const char* text, SDL_Color colour)
 {
-    SDL_Surface* rendered = TTF_RenderText_Blended(mediumFont, text, colour);
+    // At the size that fits the panel, centred on the line the full size would fill.
+    const FittedFont fitted = fitText(text, mediumFont, labelRoom(mainEntry(MainControl::Players)));
+    SDL_Surface* rendered = TTF_RenderText_Blended(fitted.font, text, colour);
     if (!rendered)
         return testing::AssertionFailure() << "cannot render " << text;
+    const int top = 540 + (TTF_FontHeight(mediumFont) - TTF_FontHeight(fitted.font)) / 2;
     const SDL_PixelFormat* f = screen->format;
     SDL_Surface* expected =
         SDL_CreateRGBSurface(SDL_SWSURFACE, 180, rendered->h, 32, f->Rmask, f->Gmask, f->Bmask, 0);
     for (int y = 0; y < rendered->h; ++y)
         for (int x = 0; x < 180; ++x) {
-            const Rgb c = fixture::backgroundPixel(620 + x, 540 + y);
+            const Rgb c = fixture::backgroundPixel(620 + x, top + y);
             SDL_Rect dot{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
             SDL_FillRect(expected, &dot, SDL_MapRGB(expected->format, c.r, c.g, c.b));
         }
@@ -58,8 +64,8 @@ testing::AssertionResult playersLabelShows(const char* text, SDL_Color colour)
     std::string first;
     for (int y = 0; y < rendered->h - 6; ++y)
         for (int x = 0; x < 180; ++x)
-            if (!(screenPixel(620 + x, 540 + y) == surfacePixel(expected, x, y)) && wrong++ == 0)
-                first = "(" + std::to_string(620 + x) + ", " + std::to_string(540 + y) + ")";
+            if (!(screenPixel(620 + x, top + y) == surfacePixel(expected, x, y)) && wrong++ == 0)
+                first = "(" + std::to_string(620 + x) + ", " + std::to_string(top + y) + ")";
     SDL_FreeSurface(expected);
     SDL_FreeSurface(rendered);
     if (wrong == 0)
@@ -89,18 +95,21 @@ bool slotBare(int seat, int players)
 std::int64_t pinnedWallMs = 0;
 std::vector<std::uint32_t> askedWaits;
 
+// A fresh game with the wall clock and the loops' sleeps in the test's hands.
+void resetPlayersGame()
+{
+    resetGame();
+    // A tenth of a second into the pinned calendar second: the clock's next second is
+    // 910 ms off, further than the computer's next card.
+    pinnedWallMs = static_cast<std::int64_t>(pinnedNow) * 1000 + 100;
+    setWallClockSource([] { return pinnedWallMs; });
+    askedWaits.clear();
+    setInputWait([](std::uint32_t ms) { askedWaits.push_back(ms); });
+}
+
 class Players : public GameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        // A tenth of a second into the pinned calendar second: the clock's next second is
-        // 910 ms off, further than the computer's next card.
-        pinnedWallMs = static_cast<std::int64_t>(pinnedNow) * 1000 + 100;
-        setWallClockSource([] { return pinnedWallMs; });
-        askedWaits.clear();
-        setInputWait([](std::uint32_t ms) { askedWaits.push_back(ms); });
-    }
+    void SetUp() override { resetPlayersGame(); }
 };
 
 bool recordsWritten()
@@ -151,20 +160,6 @@ TEST_F(Players, TheLabelStepsThroughEveryChoiceAndBack)
     });
 }
 
-TEST_F(Players, EveryChoiceFitsItsPressAreaInTheGamesFont)
-{
-    // The fixture's font is not the game's: measure with the one that ships.
-    TTF_Font* font = TTF_OpenFont(PAIRVANE_DATA_DIR "/fonts/bluestone.ttf", 32);
-    ASSERT_NE(font, nullptr);
-    const Region& press = mainEntry(MainControl::Players).press;
-    for (const PlayersChoice& choice : playersChoices) {
-        int w = 0, h = 0;
-        ASSERT_EQ(TTF_SizeText(font, choice.label, &w, &h), 0);
-        EXPECT_LE(620 + w, press.right + 1) << choice.label << " is " << w << " pixels wide";
-    }
-    TTF_CloseFont(font);
-}
-
 TEST_F(Players, DuringAGameTheChoiceHoldsAndOnePlayerShowsNoBox)
 {
     runScript({
@@ -180,6 +175,44 @@ TEST_F(Players, DuringAGameTheChoiceHoldsAndOnePlayerShowsNoBox)
             EXPECT_TRUE(screenShowsBackground(620, 540, 180, 40)) << "no label during a game";
         }),
     });
+}
+
+// On the real background, as the player sees it: the turn's frame has two tones, and its
+// outer line, at least 3 pixels wide, stands out 3:1 from the box's cream on both its sides.
+TEST_F(Players, TheTurnMarkStandsOutFromTheBoxOnTheRealBackground)
+{
+    SDL_Surface* fixtureBackground = background;
+    background = loadDisplayPicture(PAIRVANE_DATA_DIR "/pics/background.png");
+    ASSERT_NE(background, nullptr);
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        turns = startTurns(players - 1);
+        ASSERT_EQ(turns.players, players);
+        turns.current = players - 1;
+        drawPlayersBox();
+        const Region slot = playersSlot(turns.current, players);
+        const SDL_Rect r{static_cast<Sint16>(slot.left), static_cast<Sint16>(slot.top),
+                         static_cast<Uint16>(slot.right - slot.left + 1),
+                         static_cast<Uint16>(slot.bottom - slot.top + 1)};
+        const Rgb outerTone = screenPixel(r.x, r.y + r.h / 2);
+        const int outerWidth = frameLineWidth(r, 0, outerTone);
+        const Rgb innerTone = screenPixel(r.x + outerWidth, r.y + r.h / 2);
+        EXPECT_GE(outerWidth, 3);
+        EXPECT_GE(frameLineWidth(r, outerWidth, innerTone), 3);
+        EXPECT_GE(contrastRatio(outerTone, innerTone), 3.0) << "a light and a dark line";
+        // The cream just outside the slot and just inside the frame, read off the background.
+        int weak = 0, all = 0;
+        const int in = 2 * outerWidth;
+        for (int x = r.x + in; x < r.x + r.w - in; ++x)
+            for (int y : {r.y - 1, r.y + r.h, r.y + in, r.y + r.h - 1 - in}) {
+                const Rgb ground = surfacePixel(background, x, y);
+                weak += contrastRatio(ground, outerTone) < 3.0 ? 1 : 0;
+                ++all;
+            }
+        EXPECT_EQ(weak, 0) << "of " << all << " pixels of cream beside the frame";
+    }
+    SDL_FreeSurface(background);
+    background = fixtureBackground;
 }
 
 TEST_F(Players, TheTurnMarkMovesAsTheMissEndsAndTheEndPanelNamesTheWinner)
@@ -226,7 +259,7 @@ TEST_F(Players, TheTurnMarkMovesAsTheMissEndsAndTheEndPanelNamesTheWinner)
         action([] {
             EXPECT_EQ(game.running, 0);
             EXPECT_TRUE(showsOnlyPanelLines(SDL_Rect{300, 0, 500, 420}, {{"Player 2 wins!", 50},
-                                                                         {"You completed in", 110},
+                                                                         {"Completed in", 110},
                                                                          {"0 seconds", 150},
                                                                          {"and in", 190},
                                                                          {"3 trys", 230},
@@ -330,7 +363,7 @@ TEST_F(Players, TheHardestComputerPlaysItsTurnWithNoInput)
             EXPECT_EQ(game.running, 0);
             EXPECT_EQ(turns.pairs[COMPUTER_SEAT], 2);
             EXPECT_TRUE(showsOnlyPanelLines(SDL_Rect{300, 0, 500, 420}, {{"The computer wins!", 50},
-                                                                         {"You completed in", 110},
+                                                                         {"Completed in", 110},
                                                                          {"0 seconds", 150},
                                                                          {"and in", 190},
                                                                          {"3 trys", 230},
@@ -338,6 +371,81 @@ TEST_F(Players, TheHardestComputerPlaysItsTurnWithNoInput)
                                                                          {"You: 0  Computer: 2", 350}}));
         }),
     });
+}
+
+// Every level of the computer keeps in mind its share of the cards it sees turned, the
+// easiest too: each card of a 6 x 6 board turned once.
+TEST_F(Players, EachComputerKeepsItsShareOfTheCardsItSees)
+{
+    struct Case {
+        int choice;
+        int fewest, most; // of 36 cards
+    };
+    // clang-format off
+    const Case cases[] = {
+        // choice,       fewest, most
+        {4 /* easy */,   1,      20},
+        {5 /* medium */, 8,      33},
+        {6 /* hard */,   36,     36},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(playersChoices[c.choice].label);
+        resetPlayersGame();
+        game.playersChoice = c.choice;
+        setBoardSize(6);
+        runScript({pressStartStop(), action([&] {
+                       ASSERT_EQ(turns.computerLevel, playersChoices[c.choice].computerLevel);
+                       for (int x = 0; x < 6; ++x)
+                           for (int y = 0; y < 6; ++y)
+                               noteTurnedCard(x, y);
+                       int known = 0;
+                       for (int x = 0; x < 6; ++x)
+                           for (int y = 0; y < 6; ++y)
+                               known += computerMemory().known[x][y] ? 1 : 0;
+                       EXPECT_GE(known, c.fewest);
+                       EXPECT_LE(known, c.most);
+                   })});
+    }
+}
+
+// However long a pause lasts, and however often the game loop passes meanwhile, the computer
+// turns no card; going on, its card comes a whole move later.
+TEST_F(Players, ThePausedComputerTurnsNoCard)
+{
+    for (SDLKey pauseKey : {SDLK_p, SDLK_PAUSE}) {
+        SCOPED_TRACE(SDL_GetKeyName(pauseKey));
+        resetPlayersGame();
+        game.playersChoice = 4; // vs easy
+        setBoardSize(2);
+        const auto pairs = foreseePairs(2);
+        auto anyUp = [] {
+            return board[0][0].faceUp + board[0][1].faceUp + board[1][0].faceUp + board[1][1].faceUp;
+        };
+        std::vector<ScriptStep> steps{
+            pressStartStop(),          pressCell(pairs[0].first),
+            pressCell(pairs[1].first), action([] { ASSERT_TRUE(computerHasTurn(turns)); }),
+            ScriptStep::idle(1),       action([] { pinnedWallMs += 300; }),
+            keyEvent(pauseKey)};
+        for (int pass = 0; pass < 12; ++pass) {
+            steps.push_back(ScriptStep::idle(1));
+            steps.push_back(action([&anyUp, pass] {
+                ASSERT_EQ(game.paused, 1);
+                EXPECT_EQ(anyUp(), 0) << "a card turned in the pause, pass " << pass;
+                pinnedWallMs += 250;
+            }));
+        }
+        steps.push_back(keyEvent(pauseKey));
+        steps.push_back(ScriptStep::idle(1));
+        steps.push_back(action([&anyUp] {
+            EXPECT_EQ(game.paused, 0);
+            EXPECT_EQ(anyUp(), 0);
+            pinnedWallMs += 600;
+        }));
+        steps.push_back(ScriptStep::idle(1));
+        steps.push_back(action([&anyUp] { EXPECT_EQ(anyUp(), 1) << "its card, a move after the pause"; }));
+        runScript(std::move(steps));
+    }
 }
 
 TEST_F(Players, AfterTheHelpScreenTheComputersCardComesInSight)
