@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -169,11 +170,17 @@ TEST_F(OnTheDisplay, TheClocksSecondShowsAndStaysThroughTheNextUpdate)
         SCOPED_TRACE(int{second});
         const Uint32 clockColour = fill(clock, 200, second * 20, 0);
         updateScreenPartUnwaited(clock.x, clock.y, clock.w, clock.h);
-        // Another client reads the window once the server has the put.
-        XSync(info.info.x11.display, False);
+        // Another client watches the window while the game does nothing more: the put must
+        // leave for the server by itself, not wait in the connection's buffer for the next
+        // pump, which a sleeping game would not make until the next second.
         if (carriedBySdl2()) {
-            EXPECT_EQ(windowPixel(sender, window, clock.x + 5, clock.y + 5), clockColour)
-                << "the second did not go straight to the window";
+            bool arrived = false;
+            for (int look = 0; look < 400 && !arrived; ++look) {
+                arrived = windowPixel(sender, window, clock.x + 5, clock.y + 5) == clockColour;
+                if (!arrived)
+                    usleep(5000);
+            }
+            EXPECT_TRUE(arrived) << "the second did not go straight to the window";
         }
         showOnTheDisplay();
         EXPECT_EQ(windowPixel(sender, window, clock.x + 5, clock.y + 5), clockColour);
