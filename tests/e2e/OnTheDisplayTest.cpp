@@ -160,7 +160,8 @@ TEST_F(OnTheDisplay, TheClocksSecondShowsAndStaysThroughTheNextUpdate)
 {
     const SDL_SysWMinfo info = windowInfo();
     const Window window = info.info.x11.window;
-    const SDL_Rect clock{600, 520, 120, 50};
+    // A second's few digits: small enough that the connection's buffer does not send it by itself.
+    const SDL_Rect clock{600, 520, 40, 30};
     const SDL_Rect card{100, 100, 60, 60};
     fill(SDL_Rect{0, 0, 800, 600}, 40, 40, 40);
     updateWholeScreen();
