@@ -17,7 +17,7 @@ struct RecordsFileLine {
 };
 
 struct ParsedRecords {
-    std::vector<Record> records; // every line that reads as a record, in board and set order
+    std::vector<Record> records;        // every line that reads as a record, in board and set order
     std::vector<RecordsFileLine> lines; // every line, in the file's order
     int firstBadLine = 0;               // 1-based; 0 when every line read well
     std::string problem;                // what is wrong with that line, or with the whole text

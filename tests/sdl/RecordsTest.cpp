@@ -462,7 +462,8 @@ TEST_F(Records, WhatIsNoFileIsNeitherWaitedOnNorReadAndIsLeftAlone)
         } else {
             ASSERT_EQ(mkdir(recordsPath().c_str(), 0700), 0);
         }
-        const std::string notAFile = "BrovikEngine Error: Records file " + shown + " is not a regular file; it is left alone.";
+        const std::string notAFile =
+            "BrovikEngine Error: Records file " + shown + " is not a regular file; it is left alone.";
 
         Kept kept;
         EXPECT_FALSE(neededAWriter(fifo, [&] { kept = keep(4, "food", 40, 20); })) << "the game waited";

@@ -116,8 +116,9 @@ TEST(RecordTable, EveryLineEndReadsAndAFileWithNoBetterRecordIsWrittenBackAsItWa
     }
 }
 
-const std::string HEADER = "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
-                           "# One line per board and picture set: board, seconds, tries, picture set.\n";
+const std::string HEADER =
+    "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
+    "# One line per board and picture set: board, seconds, tries, picture set.\n";
 
 // A finished game merged into a file: only the lines it needs change.
 struct MergeCase {
@@ -129,10 +130,11 @@ struct MergeCase {
 
 TEST(RecordTable, AGameChangesOnlyTheLinesItNeedsAndEveryOtherStaysWhereItStood)
 {
-    const Record last{6, "food", 200, 40};  // a new record that sorts after the others
-    const Record first{2, "food", 3, 2};    // and one that sorts before them
-    const std::string crlfHeader = "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\r\n"
-                                   "# One line per board and picture set: board, seconds, tries, picture set.\r\n";
+    const Record last{6, "food", 200, 40}; // a new record that sorts after the others
+    const Record first{2, "food", 3, 2};   // and one that sorts before them
+    const std::string crlfHeader =
+        "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\r\n"
+        "# One line per board and picture set: board, seconds, tries, picture set.\r\n";
     // clang-format off
     const MergeCase cases[] = {
         // what                                  before                                                  game
