@@ -16,6 +16,9 @@ namespace {
 // Records of this run that could not be written yet: every later write takes them along.
 std::vector<Record> keptBack;
 bool writeProblemSaid = false;
+// A file too large to be a records file was met: it is the player's, whatever it is, so this
+// run neither reads nor writes it again, and the panel goes by this run's games alone.
+bool recordsRefused = false;
 
 void sayWriteProblem(const std::string& message)
 {
@@ -49,15 +52,21 @@ RecordOutcome settle(std::vector<Record> records, const Record& game, bool writt
     return outcome;
 }
 
-// The new file: what it held, this run's records kept back and the game, then a later
-// version's lines as they stood.
+// The new file: what it held with this run's records kept back and the game merged in, every
+// line it does not read where it stood.
 std::string mergedText(const FileState& file, const Record& game)
 {
     std::vector<Record> merged = file.parsed.records;
     for (const Record& kept : keptBack)
         mergeRecord(merged, kept);
     mergeRecord(merged, game);
-    return formatRecords(merged, file.parsed.keptLines);
+    return formatRecords(merged, file.parsed);
+}
+
+RecordOutcome refuseRecords(const Record& game)
+{
+    recordsRefused = true;
+    return settle({}, game, false);
 }
 
 } // namespace
@@ -94,7 +103,7 @@ RecordOutcome keepGameRecord(const Record& finished)
                         "\": its name cannot stand in the records file.");
         return settle({}, game, false);
     }
-    if (!isRecordable(game))
+    if (!isRecordable(game) || recordsRefused)
         return settle({}, game, false);
 
     RecordsPlace place;
@@ -111,20 +120,29 @@ RecordOutcome keepGameRecord(const Record& finished)
     Descriptor lock;
     if (!lockRecords(place, &lock)) {
         const int why = errno;
-        records = readRecordsFile(place).parsed.records;
+        const FileState file = readRecordsFile(place);
+        if (file.tooLarge)
+            return refuseRecords(game);
+        records = file.parsed.records;
         return cannotWrite(why == EWOULDBLOCK ? "another program holds its lock" : std::strerror(why));
     }
     // Read afresh under the lock: another game may have written since this one started.
     const FileState file = readRecordsFile(place);
+    if (file.tooLarge)
+        return refuseRecords(game);
     records = file.parsed.records;
     if (!file.replaceable)
         return cannotWrite("it is not a file the game can replace");
     if (file.readOnly)
         return cannotWrite("it is read-only");
+    // The game never writes a file it would refuse to read next time.
+    const std::string text = mergedText(file, game);
+    if (text.size() > RECORDS_SIZE_MAX)
+        return cannotWrite("it would grow past " + std::to_string(RECORDS_SIZE_MAX / 1024) + " KB");
     std::string problem;
     if (file.damaged && !keepDamagedCopy(place, file.bytes, &problem))
         return cannotWrite(problem);
-    if (!replaceRecordsFile(place, mergedText(file, game), file.mode, &problem))
+    if (!replaceRecordsFile(place, text, file.mode, &problem))
         return cannotWrite(problem);
     return settle(records, game, true);
 }
@@ -157,5 +175,6 @@ void forgetRunRecords()
 {
     keptBack.clear();
     writeProblemSaid = false;
+    recordsRefused = false;
     forgetSaidRecordsProblems();
 }

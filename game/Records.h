@@ -25,11 +25,13 @@ struct RecordOutcome {
 // folder. A symbolic link in the file's place is followed, and the file replaced where it
 // leads. A damaged file is copied to records.damaged before it is replaced.
 // When the file cannot be written, the game plays on: the problem is said once per run and
-// the record is kept for the next write. The outcome says what the panel shows either way.
+// the record is kept for the next write. A file larger than any records file (see
+// RECORDS_SIZE_MAX) is left as it is, said once, and this run keeps no records at all. The
+// outcome says what the panel shows either way.
 RecordOutcome keepGameRecord(const Record& game);
 
 // `pairvane --records`: prints the table on standard output. 0 when it could read the file
-// (or there is none yet), 1 when it could not.
+// (or there is none yet), 1 when it could not or it is too large.
 int printRecords();
 
 // Forgets what this run kept back and which problems it has said: the state of a fresh run.

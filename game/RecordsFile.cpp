@@ -174,16 +174,32 @@ FileState readRecordsFile(const RecordsPlace& place)
     }
     state.mode = info.st_mode & 07777;
     state.readOnly = (info.st_mode & 0222) == 0;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = read(file.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return unreadable(place, false, std::strerror(errno));
-        if (got == 0)
-            break;
-        state.bytes.append(buffer, static_cast<std::size_t>(got));
+    // A byte past the bound is enough to know: a file that says it is small (one under /proc
+    // says 0) is read no further either.
+    if (static_cast<std::size_t>(info.st_size) <= RECORDS_SIZE_MAX) {
+        state.bytes.resize(RECORDS_SIZE_MAX + 1);
+        std::size_t size = 0;
+        while (size < state.bytes.size()) {
+            const ssize_t got = read(file.get(), &state.bytes[size], state.bytes.size() - size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return unreadable(place, false, std::strerror(errno));
+            if (got == 0)
+                break;
+            size += static_cast<std::size_t>(got);
+        }
+        state.bytes.resize(size);
+    }
+    if (static_cast<std::size_t>(info.st_size) > RECORDS_SIZE_MAX || state.bytes.size() > RECORDS_SIZE_MAX) {
+        state.tooLarge = true;
+        state.readable = false;
+        state.bytes.clear();
+        sayRecordsProblemOnce("Records file " + shownPath(place.path) + " is larger than " +
+                              std::to_string(RECORDS_SIZE_MAX / 1024) +
+                              " KB, more than any records file holds: it is left as it is, and no "
+                              "records are kept this run.");
+        return state;
     }
     state.parsed = parseRecords(state.bytes);
     state.damaged = state.parsed.firstBadLine != 0;

@@ -55,8 +55,14 @@ constexpr const char* RECORDS_NAME = "records";
 // in the file's place. False with errno set when that cannot be done.
 bool findRecordsFile(const std::string& folderPath, bool make, RecordsPlace* place);
 
+// The most the file is read to. A line holds at most some 540 bytes (a set name of 255, every
+// byte of it escaped), so this is some 480 of the longest lines and thousands of usual ones:
+// no player's file comes near it, and it is read and parsed in milliseconds after a game.
+constexpr std::size_t RECORDS_SIZE_MAX = 256 * 1024;
+
 struct FileState {
     bool exists = false;
+    bool tooLarge = false;   // past RECORDS_SIZE_MAX: left as it is, and this run keeps no records
     bool replaceable = true; // a regular file or nothing: a rename may go over it
     bool readOnly = false;   // the player took its write permission away: leave it as it is
     bool readable = true;    // its bytes were read (or there is no file)
@@ -66,8 +72,9 @@ struct FileState {
     bool damaged = false;
 };
 
-// Reads the file as it is now. Problems with it are said here, each once per run (a damaged
-// file once until it is damaged anew).
+// Reads the file as it is now, never past RECORDS_SIZE_MAX and never from anything but a
+// regular file. Problems with it are said here, each once per run (a damaged file once until
+// it is damaged anew).
 FileState readRecordsFile(const RecordsPlace& place);
 
 // Waits for the lock on records.lock in the game's folder; false with errno set (EWOULDBLOCK

@@ -7,15 +7,23 @@
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Records.h"
+#include "game/RecordsFile.h"
 #include "game/model/Board.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -118,7 +126,8 @@ TEST_F(Records, EachWriteReadsTheFileAfresh)
     writeRecords(readFile(recordsPath()) + "2x2 3 2 things\n4x4 30 25 food\n");
     const Kept kept = keep(6, "food", 90, 30);
     EXPECT_TRUE(kept.errors.empty());
-    EXPECT_EQ(readFile(recordsPath()), HEADER + "2x2 3 2 things\n4x4 30 20 food\n6x6 90 30 food\n");
+    // The better of the two 4x4 lines in the place of the first, the new record after the others.
+    EXPECT_EQ(readFile(recordsPath()), HEADER + "4x4 30 20 food\n2x2 3 2 things\n6x6 90 30 food\n");
     EXPECT_FALSE(keep(4, "food", 31, 21).outcome.newBest) << "the other game's 30 s count";
 }
 
@@ -139,7 +148,7 @@ struct Damage {
     const char* what;
     std::string bytes;
     int badLine;
-    std::string kept; // the lines that read well, as the file holds them after the next write
+    std::string kept; // the file after the next write, up to the line of the game it took in
 };
 
 TEST_F(Records, ADamagedFileKeepsWhatReadsWellAndIsCopiedBeforeItIsReplaced)
@@ -147,14 +156,14 @@ TEST_F(Records, ADamagedFileKeepsWhatReadsWellAndIsCopiedBeforeItIsReplaced)
     const std::string food = "4x4 30 10 food\n";
     // clang-format off
     const Damage cases[] = {
-        {"bytes that are not text",      food + "\xff\xfe\x01\x02\n2x2 3 2 animals\n", 2, "2x2 3 2 animals\n" + food},
+        {"bytes that are not text",      food + "\xff\xfe\x01\x02\n2x2 3 2 animals\n", 2, food + "2x2 3 2 animals\n"},
         {"a NUL byte",                   food + std::string("2x2 3\0 2 animals\n", 17), 2, food},
-        {"a line that does not parse",   "\n" + food + "banana\n",                      3, food},
+        {"a line that does not parse",   "\n" + food + "banana\n",                      3, "\n" + food},
         {"a board without its fields",   "5x5 30 food\n" + food,                       1, food},
         {"seconds out of range",         food + "2x2 99999999999 2 animals\n",         2, food},
         {"fewer tries than pairs",       "6x6 100 17 things\n" + food,                 1, food},
         {"no picture set",               food + "2x2 3 2\n",                           2, food},
-        {"an empty file",                "",                                           1, ""},
+        {"an empty file",                "",                                           1, HEADER},
         {"a quote cut short",            food + "2x2 3 2 \"anim",                      2, food},
         {"a number cut short",           food + "2x2 3 2",                             2, food},
     };
@@ -172,7 +181,7 @@ TEST_F(Records, ADamagedFileKeepsWhatReadsWellAndIsCopiedBeforeItIsReplaced)
         EXPECT_EQ(readFile(folder() + "/records.damaged"), c.bytes) << "the file as it was";
         std::string expected = c.kept;
         expected += "6x6 200 40 food\n";
-        EXPECT_EQ(readFile(recordsPath()), HEADER + expected);
+        EXPECT_EQ(readFile(recordsPath()), expected);
 
         // The file is whole again: the next game says nothing and leaves the copy alone.
         const Kept next = keep(2, "food", 4, 2);
@@ -229,6 +238,256 @@ TEST_F(Records, AReadOnlyFileIsLeftAsItIs)
     EXPECT_TRUE(keep(4, "food", 25, 11).errors.empty()) << "once per run";
 }
 
+// What a file is on the disk, to see that nothing touched it without reading it all.
+struct FileIdentity {
+    ino_t inode = 0;
+    off_t size = 0;
+    blkcnt_t blocks = 0;
+    timespec modified{};
+    std::string start; // its first bytes
+};
+
+FileIdentity identityOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    FileIdentity identity{info.st_ino, info.st_size, info.st_blocks, info.st_mtim, std::string(64, '\0')};
+    const int fd = open(path.c_str(), O_RDONLY);
+    const ssize_t got = read(fd, &identity.start[0], identity.start.size());
+    identity.start.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    close(fd);
+    return identity;
+}
+
+void expectSameFile(const FileIdentity& before, const std::string& path)
+{
+    const FileIdentity now = identityOf(path);
+    EXPECT_EQ(now.inode, before.inode) << "not replaced";
+    EXPECT_EQ(now.size, before.size);
+    EXPECT_EQ(now.blocks, before.blocks) << "no byte written into it";
+    EXPECT_EQ(now.modified.tv_sec, before.modified.tv_sec);
+    EXPECT_EQ(now.modified.tv_nsec, before.modified.tv_nsec);
+    EXPECT_EQ(now.start, before.start);
+}
+
+// Caps what the process may write while it lives, so that a game that copied or rewrote a
+// gigabyte fails here instead of filling the disk.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit cap = before_;
+        cap.rlim_cur = std::min(bytes, before_.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &cap);
+        signalBefore_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signalBefore_);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signalBefore_)(int) = SIG_DFL;
+};
+
+// `pairvane --records` in a fresh run: its status, standard output and standard error.
+struct Printed {
+    int status;
+    std::string out, err;
+};
+
+Printed printInAFreshRun()
+{
+    forgetRunRecords();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = printRecords();
+    const std::string err = testing::internal::GetCapturedStderr();
+    return Printed{status, testing::internal::GetCapturedStdout(), err};
+}
+
+TEST_F(Records, ASparseGigabyteIsLeftAsItIsAndTheRunKeepsNoRecords)
+{
+    writeRecords("4x4 30 10 food\n");
+    ASSERT_EQ(truncate(recordsPath().c_str(), off_t{1} << 30), 0);
+    const FileIdentity before = identityOf(recordsPath());
+    const FileSizeCap cap(16 << 20);
+
+    const Kept first = keep(4, "food", 40, 20);
+    ASSERT_EQ(first.errors.size(), 1u);
+    EXPECT_EQ(first.errors[0], "BrovikEngine Error: Records file " + recordsPath() +
+                                   " is larger than 256 KB, more than any records file holds: it is left "
+                                   "as it is, and no records are kept this run.");
+    // The panel goes by this run's games, as when the file cannot be read.
+    EXPECT_TRUE(first.outcome.newBest);
+    const Kept second = keep(4, "food", 50, 30);
+    EXPECT_TRUE(second.errors.empty()) << "said once per run, not per game";
+    EXPECT_FALSE(second.outcome.newBest);
+    EXPECT_EQ(second.outcome.best.seconds, 40);
+    EXPECT_EQ(second.outcome.best.tries, 20);
+
+    expectSameFile(before, recordsPath());
+    EXPECT_FALSE(exists(folder() + "/records.damaged")) << "no copy";
+    EXPECT_FALSE(exists(folder() + "/records.new"));
+
+    const Printed printed = printInAFreshRun();
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.out, "");
+    EXPECT_EQ(printed.err, first.errors[0] + "\n") << "--records says the same";
+    expectSameFile(before, recordsPath());
+}
+
+TEST_F(Records, ARunThatMetAFileTooLargeLeavesItAloneEvenOnceItShrinks)
+{
+    writeRecords(std::string(RECORDS_SIZE_MAX + 1, '#'));
+    EXPECT_EQ(keep(4, "food", 40, 20).errors.size(), 1u);
+    writeRecords("4x4 50 30 food\n");
+    const Kept kept = keep(4, "food", 45, 25);
+    EXPECT_TRUE(kept.errors.empty());
+    EXPECT_FALSE(kept.outcome.newBest) << "the run's own 40 s, not the file's 50";
+    EXPECT_EQ(readFile(recordsPath()), "4x4 50 30 food\n");
+
+    forgetRunRecords(); // the next run takes the records in again
+    EXPECT_TRUE(keep(4, "food", 45, 25).errors.empty());
+    EXPECT_EQ(readFile(recordsPath()), "4x4 45 25 food\n");
+}
+
+// A file of `size` bytes: a 4x4 food record of 30 s and 10 tries, then comments.
+std::string fileOfSize(std::size_t size)
+{
+    std::string text = "4x4 30 10 food\n";
+    while (text.size() < size) {
+        const std::size_t line = std::min<std::size_t>(size - text.size(), 80);
+        text += line == 1 ? std::string("\n") : "#" + std::string(line - 2, 'x') + "\n";
+    }
+    return text;
+}
+
+struct SizeCase {
+    const char* what;
+    std::size_t size;
+    Record game;
+    const char* says; // what standard error says, or nullptr when the game is written
+};
+
+TEST_F(Records, AFileIsReadUpToTheBoundAndNeverWrittenPastIt)
+{
+    // clang-format off
+    const SizeCase cases[] = {
+        // what                                       size                  game                         says
+        {"at the bound, a record beaten in its place", RECORDS_SIZE_MAX,     Record{4, "food", 29, 10},   nullptr},
+        {"at the bound, a new record would grow it",  RECORDS_SIZE_MAX,     Record{6, "food", 200, 40},  "it would grow past 256 KB"},
+        {"a byte past the bound",                     RECORDS_SIZE_MAX + 1, Record{4, "food", 29, 10},   "is larger than 256 KB"},
+    };
+    // clang-format on
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        const std::string before = fileOfSize(c.size);
+        ASSERT_EQ(before.size(), c.size);
+        writeRecords(before);
+        const Kept kept = keep(c.game.boardSize, c.game.pictureSet, c.game.seconds, c.game.tries);
+        EXPECT_TRUE(kept.outcome.newBest);
+        if (!c.says) {
+            EXPECT_TRUE(kept.errors.empty()) << kept.errors.front();
+            std::string after = before;
+            after.replace(0, 15, "4x4 29 10 food\n");
+            EXPECT_EQ(readFile(recordsPath()), after);
+            continue;
+        }
+        ASSERT_EQ(kept.errors.size(), 1u);
+        EXPECT_NE(kept.errors[0].find(c.says), std::string::npos) << kept.errors[0];
+        EXPECT_EQ(readFile(recordsPath()), before);
+    }
+}
+
+// What stands in the file's place when it is no file.
+enum class Special { Fifo, DevZero, Folder };
+
+struct SpecialCase {
+    const char* what;
+    Special special;
+};
+
+// Calls `call`, opening the other end of `fifo` now and then until it returns, so that an open
+// waiting for a writer goes on; true when that was needed.
+bool neededAWriter(const std::string& fifo, const std::function<void()>& call)
+{
+    std::atomic<bool> done{false};
+    std::atomic<bool> needed{false};
+    std::thread watch([&] {
+        for (int tick = 1; !done; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (tick % 500 != 0)
+                continue;
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                needed = true;
+                close(fd);
+            }
+        }
+    });
+    call();
+    done = true;
+    watch.join();
+    return needed;
+}
+
+TEST_F(Records, WhatIsNoFileIsNeitherWaitedOnNorReadAndIsLeftAlone)
+{
+    // clang-format off
+    const SpecialCase cases[] = {
+        {"a FIFO",                     Special::Fifo},
+        {"a link to /dev/zero",        Special::DevZero},
+        {"a folder",                   Special::Folder},
+    };
+    // clang-format on
+    for (const SpecialCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGame();
+        writeRecords("");
+        std::remove(recordsPath().c_str());
+        const std::string fifo = c.special == Special::Fifo ? recordsPath() : folder() + "/unused";
+        std::string shown = recordsPath();
+        if (c.special == Special::Fifo) {
+            ASSERT_EQ(mkfifo(recordsPath().c_str(), 0600), 0);
+        } else if (c.special == Special::DevZero) {
+            ASSERT_EQ(symlink("/dev/zero", recordsPath().c_str()), 0);
+            shown = "/dev/zero";
+        } else {
+            ASSERT_EQ(mkdir(recordsPath().c_str(), 0700), 0);
+        }
+        const std::string notAFile =
+            "BrovikEngine Error: Records file " + shown + " is not a regular file; it is left alone.";
+
+        Kept kept;
+        EXPECT_FALSE(neededAWriter(fifo, [&] { kept = keep(4, "food", 40, 20); })) << "the game waited";
+        ASSERT_FALSE(kept.errors.empty());
+        EXPECT_EQ(kept.errors[0], notAFile);
+        EXPECT_TRUE(kept.outcome.newBest);
+        EXPECT_TRUE(keep(4, "food", 50, 30).errors.empty()) << "said once per run";
+
+        Printed printed{};
+        EXPECT_FALSE(neededAWriter(fifo, [&] { printed = printInAFreshRun(); })) << "--records waited";
+        EXPECT_EQ(printed.status, 1);
+        EXPECT_EQ(printed.out, "");
+        EXPECT_EQ(printed.err, notAFile + "\n");
+
+        struct stat info {};
+        ASSERT_EQ(lstat(recordsPath().c_str(), &info), 0);
+        EXPECT_EQ(S_ISFIFO(info.st_mode), c.special == Special::Fifo);
+        EXPECT_EQ(S_ISLNK(info.st_mode), c.special == Special::DevZero);
+        EXPECT_EQ(S_ISDIR(info.st_mode), c.special == Special::Folder);
+        EXPECT_FALSE(exists(folder() + "/records.damaged"));
+        removeTree(recordsStateHome());
+    }
+}
+
 // How the file is reached: in its place, or through symbolic links to a synced folder.
 enum class Reached { InPlace, ThroughALink, ThroughTwoLinks };
 
@@ -236,7 +495,7 @@ struct Variant {
     const char* what;
     Reached reached;
     std::string before;
-    std::string after; // the lines under the header once a 6x6 food game of 200 s, 40 tries is kept
+    std::string after; // the file once a 6x6 food game of 200 s, 40 tries is kept
 };
 
 TEST_F(Records, EveryLineOfEveryKindOfFileIsKept)
@@ -245,20 +504,21 @@ TEST_F(Records, EveryLineOfEveryKindOfFileIsKept)
     // clang-format off
     const Variant cases[] = {
         // what                          reached                    before, after
-        {"CR LF line ends",              Reached::InPlace,          "# from another system\r\n4x4 30 10 food\r\n2x2 3 2 \"animals\"\r\n",
-                                                                    "2x2 3 2 \"animals\"\n4x4 30 10 food\n" + game + "# from another system\n"},
+        {"CR LF, a comment first and a later version's line after the new record",
+                                         Reached::InPlace,          "# from another system\r\n2x2 3 2 \"animals\"\r\n4x4 30 10 food\r\n8x8 300 90 animals\r\n",
+                                                                    "# from another system\r\n2x2 3 2 \"animals\"\r\n4x4 30 10 food\r\n6x6 200 40 food\r\n8x8 300 90 animals\r\n"},
         {"no newline at the end",        Reached::InPlace,          "4x4 30 10 food\n2x2 3 2 things",
-                                                                    "2x2 3 2 things\n4x4 30 10 food\n" + game},
+                                                                    "4x4 30 10 food\n2x2 3 2 things\n" + game},
         {"a later version's board",      Reached::InPlace,          "8x8 300 90 animals\n4x4 30 10 food\n",
-                                                                    "4x4 30 10 food\n" + game + "8x8 300 90 animals\n"},
+                                                                    "8x8 300 90 animals\n4x4 30 10 food\n" + game},
         {"a fifth field",                Reached::InPlace,          "6x6 100 30 food hard\n4x4 30 10 \"mine\" 7\n",
-                                                                    game + "6x6 100 30 food hard\n4x4 30 10 \"mine\" 7\n"},
+                                                                    "6x6 100 30 food hard\n4x4 30 10 \"mine\" 7\n" + game},
         {"an own set written bare",      Reached::InPlace,          "4x4 70 9 my own cards\n",
-                                                                    "4x4 70 9 \"my own cards\"\n" + game},
+                                                                    "4x4 70 9 my own cards\n" + game},
         {"a symbolic link",              Reached::ThroughALink,     "4x4 30 10 food\n",
                                                                     "4x4 30 10 food\n" + game},
         {"a link to a relative link",    Reached::ThroughTwoLinks,  "8x8 300 90 animals\r\n4x4 30 10 food",
-                                                                    "4x4 30 10 food\n" + game + "8x8 300 90 animals\n"},
+                                                                    "8x8 300 90 animals\r\n4x4 30 10 food\r\n6x6 200 40 food\r\n"},
     };
     // clang-format on
     for (const Variant& c : cases) {
@@ -283,7 +543,7 @@ TEST_F(Records, EveryLineOfEveryKindOfFileIsKept)
         const Kept kept = keep(6, "food", 200, 40);
         EXPECT_TRUE(kept.errors.empty()) << kept.errors.front();
         EXPECT_TRUE(kept.outcome.newBest) << "no line the game does not read counts for its set";
-        EXPECT_EQ(readFile(file), HEADER + c.after);
+        EXPECT_EQ(readFile(file), c.after);
         EXPECT_FALSE(exists(folder() + "/records.damaged")) << "nothing here is damage";
         EXPECT_FALSE(exists(file + ".new"));
         struct stat info {};
@@ -306,7 +566,7 @@ TEST_F(Records, AnOwnSetNamedLikeABuiltInOneKeepsRecordsOfItsOwn)
     const Kept builtIn = keep(4, "animals", 50, 25);
     EXPECT_FALSE(builtIn.outcome.newBest) << "nor the built-in set against it";
     EXPECT_EQ(builtIn.outcome.best.seconds, 40);
-    EXPECT_EQ(readFile(recordsPath()), HEADER + "4x4 40 20 animals\n4x4 60 30 \"animals\"\n");
+    EXPECT_EQ(readFile(recordsPath()), "4x4 40 20 animals\n4x4 60 30 \"animals\"\n");
 
     // The chosen set's record says which it is: the own set "animals" comes after the three.
     const std::string home = recordsStateHome() + "/data";

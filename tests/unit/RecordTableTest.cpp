@@ -67,8 +67,10 @@ TEST(RecordTable, WhatEachLineSays)
         const ParsedRecords parsed = parseRecords(c.line + "\n");
         EXPECT_EQ(parsed.firstBadLine, c.says == DAMAGE ? 1 : 0) << parsed.problem;
         ASSERT_EQ(parsed.records.size(), c.says == KNOWN ? 1u : 0u);
-        EXPECT_EQ(parsed.keptLines,
-                  c.says == LATER ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        ASSERT_EQ(parsed.lines.size(), 1u);
+        EXPECT_EQ(parsed.lines[0].says, c.says);
+        EXPECT_EQ(parsed.lines[0].text, c.line);
+        EXPECT_EQ(parsed.lines[0].end, "\n");
         if (c.says == KNOWN) {
             const Record& r = parsed.records[0];
             EXPECT_EQ(r.boardSize, c.size);
@@ -80,14 +82,14 @@ TEST(RecordTable, WhatEachLineSays)
     }
 }
 
-// The same lines, in a file of every way a text can end its lines: each keeps every line but
-// the empty ones, the lines the game does not read in the order they came.
+// The same lines, in a file of every way a text can end its lines: each reads alike, and with
+// no record changed the file is written back byte for byte.
 struct TextCase {
     const char* what;
     std::string text;
 };
 
-TEST(RecordTable, EveryLineEndReadsAndTheLinesNotReadAreWrittenBackAsTheyStood)
+TEST(RecordTable, EveryLineEndReadsAndAFileWithNoBetterRecordIsWrittenBackAsItWas)
 {
     // clang-format off
     const TextCase cases[] = {
@@ -95,7 +97,9 @@ TEST(RecordTable, EveryLineEndReadsAndTheLinesNotReadAreWrittenBackAsTheyStood)
         {"carriage returns too",        "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\"\r\n"},
         {"no newline at the end",       "4x4 30 10 food\n8x8 300 90 animals\n# mine\n2x2 3 2 \"food\""},
         {"no CR LF at the end",         "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\""},
+        {"half a CR LF at the end",     "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\"\r"},
         {"lines in another order",      "8x8 300 90 animals\n2x2 3 2 \"food\"\n\n# mine\n4x4 30 10 food\n"},
+        {"blanks of the player's own",  "# mine  \n\n2x2\t 3  2 \"food\" \n4x4 30 10 food\t\n8x8 300 90 animals\n"},
     };
     // clang-format on
     for (const TextCase& c : cases) {
@@ -108,13 +112,85 @@ TEST(RecordTable, EveryLineEndReadsAndTheLinesNotReadAreWrittenBackAsTheyStood)
         EXPECT_EQ(parsed.records[1].boardSize, 4);
         EXPECT_EQ(parsed.records[1].tries, 10);
         EXPECT_FALSE(isOwnSet(parsed.records[1]));
-        EXPECT_EQ(formatRecords(parsed.records, parsed.keptLines),
-                  "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
-                  "# One line per board and picture set: board, seconds, tries, picture set.\n"
-                  "2x2 3 2 \"food\"\n"
-                  "4x4 30 10 food\n"
-                  "8x8 300 90 animals\n"
-                  "# mine\n");
+        EXPECT_EQ(formatRecords(parsed.records, parsed), c.text);
+    }
+}
+
+const std::string HEADER =
+    "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\n"
+    "# One line per board and picture set: board, seconds, tries, picture set.\n";
+
+// A finished game merged into a file: only the lines it needs change.
+struct MergeCase {
+    const char* what;
+    std::string before;
+    Record game;
+    std::string after;
+};
+
+TEST(RecordTable, AGameChangesOnlyTheLinesItNeedsAndEveryOtherStaysWhereItStood)
+{
+    const Record last{6, "food", 200, 40}; // a new record that sorts after the others
+    const Record first{2, "food", 3, 2};   // and one that sorts before them
+    const std::string crlfHeader =
+        "# Pairvane records: the fewest seconds and the fewest tries of any finished game.\r\n"
+        "# One line per board and picture set: board, seconds, tries, picture set.\r\n";
+    // clang-format off
+    const MergeCase cases[] = {
+        // what                                  before                                                  game
+        //                                       after
+        {"a new record in a CR LF file",         "# mine\r\n4x4 30 10 food\r\n8x8 300 90 animals 7\r\n", last,
+                                                 "# mine\r\n4x4 30 10 food\r\n6x6 200 40 food\r\n8x8 300 90 animals 7\r\n"},
+        {"a better record, in its place",        "# mine\r\n4x4 30 10 food\r\n8x8 300 90 animals\r\n",   Record{4, "food", 25, 12},
+                                                 "# mine\r\n4x4 25 10 food\r\n8x8 300 90 animals\r\n"},
+        {"a worse game changes nothing",         "4x4  30 10 food \n# mine\n",                               Record{4, "food", 40, 20},
+                                                 "4x4  30 10 food \n# mine\n"},
+        {"an unchanged line keeps its blanks",   "2x2  \t3 2\t animals \n4x4 30 10 food\n",                 Record{4, "food", 20, 9},
+                                                 "2x2  \t3 2\t animals \n4x4 20 9 food\n"},
+        {"a new record among the others",        "# mine\n2x2 3 2 food\n6x6 90 30 food\n# end\n",           Record{4, "food", 30, 10},
+                                                 "# mine\n2x2 3 2 food\n4x4 30 10 food\n6x6 90 30 food\n# end\n"},
+        {"a new record first",                   "4x4 30 10 food\n# end\n",                                  first,
+                                                 "2x2 3 2 food\n4x4 30 10 food\n# end\n"},
+        {"a file of comments only",              "# mine\n",                                                 last,
+                                                 "# mine\n6x6 200 40 food\n"},
+        {"no line end at the end",               "4x4 30 10 food",                                           last,
+                                                 "4x4 30 10 food\n6x6 200 40 food\n"},
+        {"no CR LF at the end",                  "# a\r\n4x4 30 10 food",                                    last,
+                                                 "# a\r\n4x4 30 10 food\r\n6x6 200 40 food\r\n"},
+        {"half a CR LF at the end",              "4x4 30 10 food\r",                                         last,
+                                                 "4x4 30 10 food\r\n6x6 200 40 food\r\n"},
+        {"a better record on the last line",     "# a\n4x4 30 10 food",                                      Record{4, "food", 20, 9},
+                                                 "# a\n4x4 20 9 food"},
+        {"two lines for one set become one",     "4x4 30 20 food\n# note\n4x4 40 10 food\n",                Record{4, "food", 50, 30},
+                                                 "4x4 30 10 food\n# note\n"},
+        {"damage goes, the rest stays",          "# top\nbanana\n\n4x4 30 10 food\n",                        last,
+                                                 "# top\n\n4x4 30 10 food\n6x6 200 40 food\n"},
+        {"damage first, a record after it",      "banana\n4x4 30 10 food\n",                                 first,
+                                                 "2x2 3 2 food\n4x4 30 10 food\n"},
+        {"an own set written bare stays so",     "4x4 70 9 my own cards\n",                                  last,
+                                                 "4x4 70 9 my own cards\n6x6 200 40 food\n"},
+        {"until it is beaten",                   "4x4 70 9 my own cards\n",                                  Record{4, "my own cards", 60, 9, true},
+                                                 "4x4 60 9 \"my own cards\"\n"},
+        {"the header where it stands",           "4x4 30 10 food\n" + HEADER,                                last,
+                                                 "4x4 30 10 food\n6x6 200 40 food\n" + HEADER},
+        {"a new file",                           "",                                                         last,
+                                                 HEADER + "6x6 200 40 food\n"},
+        {"nothing left of the file",             "banana\n",                                                 last,
+                                                 HEADER + "6x6 200 40 food\n"},
+        {"nothing left of a CR LF file",         "banana\r\n",                                               last,
+                                                 crlfHeader + "6x6 200 40 food\r\n"},
+    };
+    // clang-format on
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedRecords parsed = parseRecords(c.before);
+        std::vector<Record> records = parsed.records;
+        mergeRecord(records, c.game);
+        const std::string after = formatRecords(records, parsed);
+        EXPECT_EQ(after, c.after);
+        const ParsedRecords back = parseRecords(after);
+        EXPECT_EQ(back.firstBadLine, 0) << back.problem;
+        EXPECT_EQ(back.records.size(), records.size());
     }
 }
 
