@@ -186,31 +186,40 @@ TEST_F(FaceCache, APictureIsDecodedAgainWhenItsBytesMayHaveChanged)
     ASSERT_TRUE(red.made && blue.made) << red.problem << blue.problem;
     ASSERT_FALSE(red.card.pixels == blue.card.pixels);
 
-    enum class Shows { KeptCard, Red, Blue, Nothing };
+    const std::string KEPT = "the kept card", RED = "the red face", BLUE = "the blue face", NONE = "no card";
+    const auto shown = [&](const PictureJob& job) {
+        if (!job.made)
+            return NONE;
+        if (job.card.pixels == paintedCard().pixels)
+            return KEPT;
+        if (job.card.pixels == red.card.pixels)
+            return RED;
+        return job.card.pixels == blue.card.pixels ? BLUE : std::string("another card");
+    };
     struct Change {
         const char* name;
         std::function<void(const std::string& path)> apply;
-        Shows shows;
+        std::string shows;
     };
     // clang-format off
     // Columns: what happens to the picture after its card is kept, how, what a card made of it shows.
     const std::vector<Change> changes = {
-        {"nothing",                                  [](const std::string&) {},                        Shows::KeptCard},
+        {"nothing",                                  [](const std::string&) {},                        KEPT},
         {"a nanosecond later",                       [](const std::string& path) {
             const timespec was = modifiedAt(path); setModified(path, {was.tv_sec, (was.tv_nsec + 1) % 1000000000}); },
-                                                                                                       Shows::Red},
+                                                                                                       RED},
         {"a second earlier",                         [](const std::string& path) {
-            const timespec was = modifiedAt(path); setModified(path, {was.tv_sec - 1, was.tv_nsec}); }, Shows::Red},
+            const timespec was = modifiedAt(path); setModified(path, {was.tv_sec - 1, was.tv_nsec}); }, RED},
         {"another picture written over it",          [&](const std::string& path) {
             const timespec was = modifiedAt(path); writeFile(path, replacement); setModified(path, was); },
-                                                                                                       Shows::Blue},
+                                                                                                       BLUE},
         {"another picture moved into its place",     [&](const std::string& path) {
             const timespec was = modifiedAt(path); writeFile(root_ + "/set/new.png", replacement);
             ASSERT_EQ(rename((root_ + "/set/new.png").c_str(), path.c_str()), 0); setModified(path, was); },
-                                                                                                       Shows::Blue},
+                                                                                                       BLUE},
         {"bytes no decoder takes written over it",   [&](const std::string& path) {
             const timespec was = modifiedAt(path); writeFile(path, std::string(original.size(), 'x'));
-            setModified(path, was); },                                                                 Shows::Nothing},
+            setModified(path, was); },                                                                 NONE},
     };
     // clang-format on
     for (const Change& change : changes) {
@@ -225,19 +234,10 @@ TEST_F(FaceCache, APictureIsDecodedAgainWhenItsBytesMayHaveChanged)
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run == 0 ? "first run" : "second run");
             const PictureJob again = makeCard(picture_);
-            switch (change.shows) {
-            case Shows::KeptCard: EXPECT_TRUE(again.card.pixels == paintedCard().pixels); break;
-            case Shows::Red: EXPECT_TRUE(again.card.pixels == red.card.pixels); break;
-            case Shows::Blue: EXPECT_TRUE(again.card.pixels == blue.card.pixels); break;
-            case Shows::Nothing:
-                EXPECT_FALSE(again.made);
-                EXPECT_FALSE(again.problem.empty());
-                break;
-            }
-            EXPECT_EQ(again.made, change.shows != Shows::Nothing) << again.problem;
-            EXPECT_EQ(entries().size(),
-                      change.shows == Shows::KeptCard || change.shows == Shows::Nothing ? 1u : 2u)
-                << "a picture that fails is not kept";
+            EXPECT_EQ(shown(again), change.shows) << again.problem;
+            EXPECT_EQ(again.problem.empty(), change.shows != NONE);
+            EXPECT_EQ(entries().size(), change.shows == KEPT || change.shows == NONE ? 1u : 2u)
+                << "a new face is kept beside the old; a picture that fails is not kept";
         }
     }
 }
