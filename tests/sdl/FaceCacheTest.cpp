@@ -334,7 +334,7 @@ TEST_F(FaceCache, ADamagedOrForeignEntryIsIgnoredAndMadeAgain)
         EXPECT_EQ(S_ISREG(info.st_mode), damage.madeAgain);
         if (damage.madeAgain) {
             ASSERT_EQ(static_cast<std::size_t>(info.st_size), good.size());
-            EXPECT_EQ(readFile(entry), good);
+            EXPECT_TRUE(readFile(entry) == good) << "the entry was not replaced by the card made";
         }
         EXPECT_EQ(namesIn(folder()).size(), 1u) << "nothing but the entry is left in the folder";
     }
