@@ -74,7 +74,7 @@ bool readPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes, 
     if (fd < 0)
         return false;
     if (stamp)
-        *stamp = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        *stamp = stampOf(info);
     bytes->resize(static_cast<std::size_t>(info.st_size));
     const bool ok = readUpTo(fd, bytes, problem);
     close(fd);
@@ -105,6 +105,12 @@ bool decodeFormat(const std::vector<std::uint8_t>& bytes, int neededSide, RgbaIm
 }
 
 } // namespace
+
+PictureStamp stampOf(const struct stat& info)
+{
+    return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+            info.st_ino,  info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
 
 void setDecodingTimeBudget(std::chrono::milliseconds budget) { timeBudget = budget.count(); }
 

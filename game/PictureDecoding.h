@@ -7,12 +7,21 @@
 #include <cstdint>
 #include <string>
 
-// What tells one version of a picture file from another: its size and modification time.
+// What tells one version of a picture file from another: its size and modification time,
+// and what a hand cannot put back (the file's inode and the time of its last change), so that
+// bytes replaced under the same size and time still tell.
 struct PictureStamp {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 };
+
+struct stat;
+// The stamp of the file `info` describes.
+PictureStamp stampOf(const struct stat& info);
 
 // Reads and decodes one picture file into straight RGBA, turned upright by its EXIF
 // orientation. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size when that still leaves a
