@@ -25,6 +25,7 @@ TEST(TranslationChecksTest, ATranslationMustTakeTheEnglishTextsArgumentsInOrder)
         {"Total pairs: %d", "Paare: %n", false},
         {"Total pairs: %d", "Paare: %d%n", false},
         {"Total pairs: %d", "Paare: %hhn%d", false},
+        {"%p at %p", "%p at %n", false},             // even where a pointer is given
         {"Congratulations!", "%s", false},           // a plain text given a conversion
         {"Congratulations!", "100 % sicher", false}, // "% s" is a conversion to printf
         {"Congratulations!", "100 %% sicher", true},
