@@ -8,6 +8,9 @@ using PluralLookup = const char* (*)(const char* singular, const char* plural, u
 // Until this is called (and in the unit tests) every text stays as written.
 void setTextLookups(TextLookup text, PluralLookup plural);
 
+// A translation is used only when it takes the English text's printf arguments and holds no
+// control characters (TranslationChecks.h); else the English text is, so any text may be
+// given to printf or a terminal. Each translation is checked once; safe from any thread.
 const char* translatedText(const char* text);
 const char* translatedPlural(const char* singular, const char* plural, unsigned long count);
 

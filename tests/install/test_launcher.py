@@ -6,6 +6,7 @@ window-scaling variable, as the real library does. And `--help` is one screen of
 
 import gettext
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -144,6 +145,8 @@ class LauncherChoiceTest(unittest.TestCase):
              c(1, arguments=["--list-sets"]), [bad_scale("--scale", "")]),
             ("option 2.0", ["--scale=2.0"], {}, "classic+compat", c(1),
              [bad_scale("--scale", "2.0")]),
+            ("option -1", ["--scale", "-1"], {}, "classic+compat", c(1),
+             [bad_scale("--scale", "-1")]),
             ("PAIRVANE_SCALE x", [], {"PAIRVANE_SCALE": "x", "GDK_SCALE": "2"},
              "classic+compat", c(1), [bad_scale("PAIRVANE_SCALE", "x")]),
             ("PAIRVANE_SCALE over two lines", [], {"PAIRVANE_SCALE": "2\n3"},
@@ -223,7 +226,10 @@ class LauncherChoiceTest(unittest.TestCase):
             (["-x"], "pairvane: unknown option '-x'"),
             (["--fullscreen", "--scale", "2"], "pairvane: unknown option '--fullscreen'"),
             (["--scale", "2", "-s", "2"], "pairvane: unknown option '-s'"),
-            (["--scale", "-x"], "pairvane: unknown option '-x'"),
+            (["--help", "--bogus"], "pairvane: unknown option '--bogus'"),
+            (["--bogus", "--help"], "pairvane: unknown option '--bogus'"),
+            (["--help", "--records"], "pairvane: takes one option at a time; unexpected '--records'"),
+            (["--version", "-h"], "pairvane: takes one option at a time; unexpected '-h'"),
             (["--records", "extra"], "pairvane: unexpected argument 'extra'"),
             ([""], "pairvane: unexpected argument ''"),
             (["a b\nc"], "pairvane: unexpected argument 'a b?c'"),
@@ -237,6 +243,17 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertEqual(lines[0], first)
                 self.assertEqual(lines[1], "Usage: pairvane [--scale N]")
                 self.assertNotIn("scale 1", result.stderr.decode(), "a scale was chosen first")
+
+    def test_launcher_and_game_refuse_the_same_command_lines(self):
+        binary = os.path.join(self.prefix, BINARY)
+        for arguments in (["--help", "--bogus"], ["--bogus", "--help"], ["--help", "--records"],
+                          ["-h", "--help"], ["--records", "--version"], ["--list-sets", "x"]):
+            with self.subTest(" ".join(arguments)):
+                for command in (self.launch(arguments, {}),
+                                self.launch(arguments, {}, launcher=[binary])):
+                    self.assertEqual(command.returncode, 2, command.stderr)
+                    self.assertEqual(command.stdout, b"")
+                    self.assertTrue(command.stderr.startswith(b"pairvane: "), command.stderr)
 
     def test_version_names_the_game(self):
         for arguments in (["--version"], ["--scale", "2", "--version"]):
@@ -305,6 +322,50 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertEqual(table[0].split(), [t.gettext(w) for w in
                                                     ("Board", "Seconds", "Tries", "Pictures")])
                 self.assertEqual(table[1].split(), ["4x4", "37", "12", t.gettext("food")])
+
+    def test_a_hostile_catalog_neither_reaches_the_terminal_nor_is_reached_by_a_path(self):
+        # yy: every text of the template wrapped in control characters, installed as the
+        # catalog of a language; xx: the same texts honestly translated, left outside.
+        hostile = os.path.join(self.tmp, "hostile")
+        subprocess.run(["/usr/bin/python3", os.path.join(source_dir(), "tests", "language",
+                                                          "hostile_catalogs.py"),
+                        os.path.join(source_dir(), "po", "pairvane.pot"), hostile], check=True)
+        installed = os.path.join(self.prefix, "share/locale/yy/LC_MESSAGES")
+        outside = os.path.join(hostile, "xx", "LC_MESSAGES")
+        for folder, language in ((installed, "yy"), (outside, "xx")):
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run(["msgfmt", "-o", os.path.join(folder, "pairvane.mo"),
+                            os.path.join(hostile, language + ".po")], check=True)
+        climbing = "../" * 40 + os.path.join(hostile, "xx").lstrip("/")
+        state = os.path.join(self.tmp, "hostile-state")
+        os.makedirs(os.path.join(state, "pairvane"), exist_ok=True)
+        with open(os.path.join(state, "pairvane", "records"), "w", encoding="utf-8") as f:
+            f.write("4x4 37 12 food\n")
+        build_locale = os.path.join(build_dir(), "locale")
+        moved = build_locale + ".moved"
+        os.rename(build_locale, moved)
+        try:
+            for arguments in (["--help"], ["--records"], ["--bogus"]):
+                english = self.launch(arguments, {"LC_ALL": "C.UTF-8", "XDG_STATE_HOME": state})
+                for language in ("yy", climbing + ":yy", climbing):
+                    with self.subTest(arguments=arguments, language=language[-12:]):
+                        result = self.launch(arguments, {"LANGUAGE": language, "LC_ALL": "C.UTF-8",
+                                                         "XDG_STATE_HOME": state})
+                        self.assertEqual(result.returncode, english.returncode, result.stderr)
+                        shown = result.stdout + result.stderr
+                        self.assertIsNone(re.search(rb"[\x00-\x08\x0b-\x1f\x7f]|\xc2[\x80-\x9f]",
+                                                    shown), shown)
+                        self.assertNotIn(b"[xx]", shown)
+                        # The game's own texts are English; the launcher's usage shows the
+                        # catalog's text without its control characters.
+                        if arguments == ["--records"] or language == climbing:
+                            self.assertEqual(result.stdout, english.stdout)
+                            self.assertEqual(result.stderr, english.stderr)
+                        else:
+                            self.assertIn(b"[yy] Usage: pairvane [--scale N]", shown)
+        finally:
+            os.rename(moved, build_locale)
+            shutil.rmtree(os.path.dirname(installed), ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,14 +49,13 @@ std::vector<std::string> languages()
 }
 
 // The game's own start-up choice of catalogs, pointed at this build's; LANGUAGE picks the
-// language and a setlocale drops what gettext remembered of the one before.
+// language, resolved as at start-up, and the setlocale there drops what gettext remembered
+// of the one before.
 void speak(const std::string& language)
 {
-    setUpLanguage();
-    bindtextdomain("pairvane", PAIRVANE_CATALOG_DIR);
     setenv("LANGUAGE", language.c_str(), 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
-    std::setlocale(LC_NUMERIC, "C");
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setUpLanguageFrom(PAIRVANE_CATALOG_DIR);
 }
 
 struct Place {
@@ -133,9 +133,99 @@ protected:
     void TearDown() override
     {
         unsetenv("LANGUAGE");
+        unsetenv("LC_ALL");
         setTextLookups(nullptr, nullptr);
+        setCatalogCheck(nullptr);
     }
 };
+
+// The catalog files asked about while LANGUAGE is resolved.
+std::vector<std::string> catalogsAsked;
+
+bool askedCatalog(const std::string& file)
+{
+    catalogsAsked.push_back(file);
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+TEST_F(LanguagesTest, LanguageIsResolvedOnceToOneNameWithACatalog)
+{
+    struct Case {
+        std::string language;
+        std::string resolved; // what gettext is left to walk on every text
+    };
+    const Case cases[] = {
+        {"de", "de"},
+        {"de_AT.UTF-8@euro:fr", "de"}, // the shorter forms, as gettext takes them
+        {"pt_BR:pt", "pt_BR"},
+        {"xx:yy_ZZ:fr:de", "fr"},        // the first with a catalog
+        {"xx:C:de", "C"},                // C stops the list: English
+        {"xx", "C"},                     // no catalog at all: English, not LANG's
+        {"../de:/de:de/..:..:fr", "fr"}, // paths are never joined to the folder
+        {":::sv", "sv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        EXPECT_STREQ(std::getenv("LANGUAGE"), c.resolved.c_str());
+        if (c.resolved == "C")
+            EXPECT_STREQ(_("Congratulations!"), "Congratulations!");
+        else
+            EXPECT_STRNE(_("Congratulations!"), "Congratulations!");
+    }
+}
+
+TEST_F(LanguagesTest, TenThousandUnknownNamesAreWalkedOnceNotOnEveryText)
+{
+    std::string language;
+    for (int k = 0; k < 10000; ++k)
+        language += "q" + std::to_string(k) + ":";
+    language += "de";
+    catalogsAsked.clear();
+    setCatalogCheck(askedCatalog);
+    speak(language);
+    const std::size_t asked = catalogsAsked.size();
+    // One question a name, the last one answered.
+    EXPECT_EQ(asked, 10001u);
+    EXPECT_EQ(catalogsAsked.back(), std::string(PAIRVANE_CATALOG_DIR) + "/de/LC_MESSAGES/pairvane.mo");
+    // Every text of the screens and the help after it: gettext is left one name to try.
+    EXPECT_STREQ(std::getenv("LANGUAGE"), "de");
+    EXPECT_GT(screenTexts().size(), 50u);
+    EXPECT_GT(shownHelp().size(), 20u);
+    EXPECT_STREQ(_("Congratulations!"), dgettext("pairvane", "Congratulations!"));
+    EXPECT_STRNE(_("Congratulations!"), "Congratulations!");
+    EXPECT_EQ(catalogsAsked.size(), asked);
+}
+
+// No honest translation is thrown away by the checks of a catalog's texts: every text of
+// every language is used as its catalog gives it.
+TEST_F(LanguagesTest, EveryRealTranslationPassesTheChecks)
+{
+    for (const std::string& language : languages()) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const std::string po = std::string(PAIRVANE_PO_DIR) + "/" + language + ".po";
+        std::ifstream file(po);
+        std::string line, msgid;
+        int checked = 0;
+        // Single-line msgids are enough to name the formats: each of ours has one.
+        while (std::getline(file, line)) {
+            if (line.rfind("msgid \"", 0) == 0 && line.size() > 8 && line.back() == '"') {
+                msgid = line.substr(7, line.size() - 8);
+                if (msgid.find('\\') != std::string::npos)
+                    continue;
+                EXPECT_STREQ(_(msgid.c_str()), dgettext("pairvane", msgid.c_str())) << msgid;
+                for (unsigned long n : {1ul, 2ul, 5ul, 21ul})
+                    EXPECT_STREQ(P_(msgid.c_str(), msgid.c_str(), n),
+                                 dngettext("pairvane", msgid.c_str(), msgid.c_str(), n))
+                        << msgid << " " << n;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 40);
+    }
+}
 
 TEST_F(LanguagesTest, EveryTextHasItsLettersAndFitsItsPlaceInEveryLanguage)
 {

@@ -1,5 +1,6 @@
 // The rules library's side of translation: code points, the records table under long
-// translated headings, and the help text wrapped anew for a translated language.
+// translated headings, the help text wrapped anew for a translated language, and a
+// translation that would misuse printf or the terminal left for the English text.
 #include "game/model/Texts.h"
 #include "game/model/Layout.h"
 #include "game/model/RecordTable.h"
@@ -22,12 +23,19 @@ const char* lookUp(const char* text)
     return found == catalog.end() ? text : found->second.c_str();
 }
 
+// Plural forms as a pretend catalog of a language with one form for every count.
+const char* lookUpPlural(const char* singular, const char* plural, unsigned long count)
+{
+    const auto found = catalog.find(singular);
+    return found == catalog.end() ? (count == 1 ? singular : plural) : found->second.c_str();
+}
+
 class TextsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         catalog.clear();
-        setTextLookups(lookUp, nullptr);
+        setTextLookups(lookUp, lookUpPlural);
     }
     void TearDown() override { setTextLookups(nullptr, nullptr); }
 };
@@ -99,6 +107,41 @@ TEST_F(TextsTest, EnglishHelpKeepsItsLinesAndATranslationIsWrappedToTheRoom)
     EXPECT_EQ(helpMaxFirstLine(static_cast<int>(lines.size())),
               static_cast<int>(lines.size()) - HELP_VISIBLE_LINES);
     EXPECT_EQ(helpMaxFirstLine(5), 0);
+}
+
+// The end-of-game panel formats its lines with the texts it is given: a translation with
+// other conversions would have printf read an int as a string or write through %n.
+TEST_F(TextsTest, PanelLinesUseTheEnglishFormatWhereATranslationTakesOtherArguments)
+{
+    GameState state{};
+    state.elapsedSeconds = 37;
+    state.hits = 8;
+    state.misses = 4;
+    const auto panel = [&] {
+        std::vector<std::string> lines;
+        for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
+            char text[128];
+            formatPanelLine(line, state, 4, text, sizeof text);
+            lines.emplace_back(text);
+        }
+        return lines;
+    };
+    catalog = {{"Congratulations!", "Glückwunsch!"},
+               {"%d seconds", "%s Sekunden"},
+               {"%d trys", "%d Versuche%n"},
+               {"Total pairs: %d", "Paare insgesamt: %d"}};
+    const std::vector<std::string> hostile = {"Glückwunsch!", "You completed in", "37 seconds",
+                                              "and in",       "12 trys",          "Paare insgesamt: 8"};
+    EXPECT_EQ(panel(), hostile);
+    // Asked again, the verdicts stand; and a catalog that fixes its texts is believed anew.
+    EXPECT_EQ(panel(), hostile);
+    catalog["%d seconds"] = "%d Sekunden";
+    catalog["%d trys"] = "%d Versuche";
+    EXPECT_EQ(panel(), (std::vector<std::string>{"Glückwunsch!", "You completed in", "37 Sekunden", "and in",
+                                                 "12 Versuche", "Paare insgesamt: 8"}));
+    // A text printed to a terminal brings none of a catalog's control characters with it.
+    catalog = {{"Congratulations!", "\x1b]0;owned\x07Glückwunsch!"}};
+    EXPECT_STREQ(_("Congratulations!"), "Congratulations!");
 }
 
 } // namespace
