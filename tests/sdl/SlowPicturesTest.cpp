@@ -125,6 +125,7 @@ TEST_F(SlowPictures, ThePageGoesOnPastItsTimeAndDoesNotTryThemAgain)
                    ++checks;
                    errors = testing::internal::GetCapturedStderr();
                    EXPECT_GE(linesPastTime(errors), 1) << errors;
+                   EXPECT_LE(linesPastTime(errors), 3) << "the three samples asked, not the whole set";
                    EXPECT_FALSE(samplesMade(ICON_SET_COUNT)) << "stopped by the time, tried again later";
                    testing::internal::CaptureStderr();
                },
