@@ -10,11 +10,25 @@
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <climits>
+#include <deque>
+#include <mutex>
 #include <poll.h>
 
 namespace {
 
 EventPoll currentPoll = SDL_PollEvent;
+std::mutex keptLock;
+std::deque<SDL_Event> kept; // under keptLock
+
+bool takeKeptEvent(SDL_Event* event)
+{
+    std::lock_guard<std::mutex> hold(keptLock);
+    if (kept.empty())
+        return false;
+    *event = kept.front();
+    kept.pop_front();
+    return true;
+}
 bool updateMayBeHeld = false;
 int wholeRedrawDepth = 0;
 Uint32 lastUpdateMs = 0;
@@ -125,7 +139,7 @@ bool isInput(const SDL_Event& event)
 
 int pollEvent(SDL_Event* event)
 {
-    const int taken = currentPoll(event);
+    const int taken = takeKeptEvent(event) ? 1 : currentPoll(event);
     notePump();
     if (taken && isInput(*event))
         wakeSoundDevice();
@@ -138,7 +152,34 @@ int pollEvent(SDL_Event* event)
 
 void setEventSource(EventPoll poll) { currentPoll = poll ? poll : SDL_PollEvent; }
 
-void waitForInput(std::uint32_t timeoutMs) { currentInputWait(std::min(timeoutMs, restSoundWhenSilent())); }
+bool keepEvent(const SDL_Event& event)
+{
+    std::lock_guard<std::mutex> hold(keptLock);
+    if (kept.size() >= KEPT_EVENTS_LIMIT)
+        return false;
+    kept.push_back(event);
+    return true;
+}
+
+bool keptEventsWaiting()
+{
+    std::lock_guard<std::mutex> hold(keptLock);
+    return !kept.empty();
+}
+
+void dropKeptEvents()
+{
+    std::lock_guard<std::mutex> hold(keptLock);
+    kept.clear();
+}
+
+void waitForInput(std::uint32_t timeoutMs)
+{
+    // Kept input is input waiting: a loop that polled before it was kept does not sleep on it.
+    if (keptEventsWaiting())
+        return;
+    currentInputWait(std::min(timeoutMs, restSoundWhenSilent()));
+}
 
 void setInputWait(InputWait wait) { currentInputWait = wait ? wait : sleepOnTheConnection; }
 

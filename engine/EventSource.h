@@ -14,6 +14,21 @@ using EventPoll = int (*)(SDL_Event* event);
 int pollEvent(SDL_Event* event);
 void setEventSource(EventPoll poll); // nullptr restores SDL_PollEvent
 
+// Input that came while the game was too busy to act on it (making a picture set's pictures),
+// kept in its order: pollEvent hands it back before anything the event source gives, to
+// whichever loop polls next, the screen that was busy or the main screen after a deal. Kept
+// events were taken from SDL's queue, so they came before anything still there; under a
+// test's script (setEventSource) they come before the script's next steps too, as input
+// the player gave during the work comes before what the player does after it. Bounded at
+// KEPT_EVENTS_LIMIT: 64 presses and their releases, as many as a player means during a
+// load; what comes past that (a held-down flood) is dropped, so memory stays bounded.
+constexpr unsigned KEPT_EVENTS_LIMIT = 128;
+// False when the event was dropped, the kept ones being at their bound. Safe from SDL's
+// event filter, whichever thread it runs on.
+bool keepEvent(const SDL_Event& event);
+bool keptEventsWaiting();
+void dropKeptEvents(); // for a fresh start of the state, in tests
+
 // How long a loop rests on an empty queue where it can sleep neither on a display connection
 // nor through the library's own wait: the dummy video driver, the classic library on a
 // driver other than X11.

@@ -2,6 +2,7 @@
 #include "game/DecodingWorkers.h"
 
 #include "engine/BrovikEngine.h"
+#include "engine/Platform.h"
 #include "game/FaceCache.h"
 #include "game/PictureDecoding.h"
 
@@ -32,6 +33,31 @@ std::condition_variable jobDone;
 std::vector<std::thread> workers;
 int workersBusy = 0; // under jobsLock: workers that have not finished their last job
 std::atomic<bool> stopDecoding{false};
+
+// The piece of work under way (PictureWorkTime), on the game's own thread but for the flag.
+int workTimeDepth = 0;
+std::int64_t workDeadlineMs = 0;
+std::atomic<bool> pastWorkTime{false};
+
+// True once the piece of work under way has used its time; from then on, every decoding
+// in hand or begun is cut short.
+bool workTimeOver()
+{
+    if (workTimeDepth == 0)
+        return false;
+    if (!pastWorkTime && wallClockMilliseconds() >= workDeadlineMs) {
+        pastWorkTime = true;
+        cutPictureDecodings(true);
+    }
+    return pastWorkTime;
+}
+
+void refuseLate(PictureJob& job)
+{
+    job.made = false;
+    job.card = RgbaImage();
+    job.problem = PAST_WORK_TIME;
+}
 
 // A card seen in an earlier run comes from the face cache; any other is decoded and kept there
 // under the size and time of the very bytes decoded. A picture that cannot be used is not
@@ -109,7 +135,13 @@ std::size_t startWorkers(std::vector<PictureJob>& jobs, std::atomic<std::size_t>
 {
     auto work = [&jobs, &next] {
         for (std::size_t i = next++; i < jobs.size() && !stopDecoding; i = next++) {
-            makeCard(jobs[i]);
+            if (pastWorkTime)
+                refuseLate(jobs[i]);
+            else
+                makeCard(jobs[i]);
+            // Cut short in hand: refused for the time, not for anything in the picture.
+            if (!jobs[i].made && pastWorkTime && jobs[i].problem == "abandoned")
+                refuseLate(jobs[i]);
             markReady(jobs[i]);
         }
         std::lock_guard<std::mutex> hold(jobsLock);
@@ -143,9 +175,11 @@ void waitFor(PictureJob& job, const std::function<void()>& waiting)
     std::unique_lock<std::mutex> hold(jobsLock);
     while (!job.ready) {
         jobDone.wait_for(hold, WAIT_STEP);
-        if (!job.ready && waiting) {
+        if (!job.ready) {
             hold.unlock();
-            waiting();
+            workTimeOver();
+            if (waiting)
+                waiting();
             hold.lock();
         }
     }
@@ -164,11 +198,21 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
                     const std::function<void()>& waiting)
 {
     registerStopAtExit();
+    if (workTimeOver()) {
+        for (PictureJob& job : jobs) {
+            refuseLate(job);
+            take(job);
+        }
+        return;
+    }
     std::atomic<std::size_t> next{0};
     if (startWorkers(jobs, next) == 0) {
         // No thread to be had: one picture at a time here, input heard between them.
         for (PictureJob& job : jobs) {
-            makeCard(job);
+            if (workTimeOver())
+                refuseLate(job);
+            else
+                makeCard(job);
             take(job);
             if (waiting)
                 waiting();
@@ -184,6 +228,27 @@ void runPictureJobs(std::vector<PictureJob>& jobs, const std::function<void(Pict
         worker.join();
     workers.clear();
     trimFaceCache();
+}
+
+const char* const PAST_WORK_TIME = "not made in time: the pictures being made took over 2 seconds together; "
+                                   "not tried again this run";
+
+bool pictureWorkTimeOver() { return workTimeOver(); }
+
+PictureWorkTime::PictureWorkTime()
+{
+    if (workTimeDepth++ == 0) {
+        workDeadlineMs = wallClockMilliseconds() + PICTURE_WORK_TIME_MS;
+        pastWorkTime = false;
+    }
+}
+
+PictureWorkTime::~PictureWorkTime()
+{
+    if (--workTimeDepth == 0 && pastWorkTime) {
+        pastWorkTime = false;
+        cutPictureDecodings(false);
+    }
 }
 
 void setCardMaker(CardMaker maker) { cardMaker = maker ? maker : decodeOntoCard; }

@@ -4,6 +4,7 @@
 
 #include "game/model/FacePixels.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,6 +19,27 @@ struct PictureJob {
     bool made = false;
     bool ready = false; // under the workers' lock
 };
+
+// A page of the selection screen's samples, or a deal, has this long on the wall clock (its
+// seam, wallClockMilliseconds) to make its pictures as a whole. Each picture has a limit of
+// its own, but twenty slow ones within it would hold the screen for a minute: past this time
+// the pictures not made yet are refused for this run like pictures that cannot be used
+// (problem PAST_WORK_TIME), those in hand are cut short, and the work goes on with what it has.
+constexpr std::int64_t PICTURE_WORK_TIME_MS = 2000;
+extern const char* const PAST_WORK_TIME;
+// Held for the length of one such piece of work: every runPictureJobs inside it shares its
+// time. Nests, the outermost one giving the time. A batch outside any (--list-sets, which
+// looks at every picture) has no time of its own.
+class PictureWorkTime {
+public:
+    PictureWorkTime();
+    ~PictureWorkTime();
+    PictureWorkTime(const PictureWorkTime&) = delete;
+    PictureWorkTime& operator=(const PictureWorkTime&) = delete;
+};
+// True once the piece of work under way has used its time: a search for more pictures to
+// make stops there rather than walk the rest of a set.
+bool pictureWorkTimeOver();
 
 // Runs the jobs on the workers and hands each finished one to `take`, in their order, on
 // this thread; `waiting` runs while this thread waits (about every 30 ms), so the screen

@@ -4,6 +4,7 @@
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/CardPictures.h"
+#include "game/DecodingWorkers.h"
 #include "game/Entry.h"
 #include "game/MainScreen.h"
 #include "game/ModalScreens.h"
@@ -14,6 +15,7 @@
 #include "game/model/Texts.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -84,15 +86,21 @@ void drawSelectionScreen(const SelectionState& state)
 }
 
 // Makes the samples of the page's picture sets that have none yet, behind their rows'
-// loading notes; true when there were any, and the page is to be drawn again with them.
+// loading notes, all in the time of one piece of work; true when there were any, and the
+// page is to be drawn again with them.
 bool makePageSamples(const SelectionState& state)
 {
     bool made = false;
+    std::optional<BusyInput> busy;
+    std::optional<PictureWorkTime> time;
     for (int row = 0; row < SETS_PER_PAGE; ++row) {
         const int set = setInRow(state.page, row, pictureSetCount());
         if (set < 0 || samplesMade(set))
             continue;
-        BusyInput busy;
+        if (!busy) {
+            busy.emplace();
+            time.emplace();
+        }
         LoadingNote note{row, ""};
         SDL_Surface* samples[3] = {};
         setSamples(set, samples, [&note](int done, int total) { showLoading(note, done, total); });
@@ -111,6 +119,7 @@ void chooseSet(SelectionState& state, int set)
     bool playable = false;
     {
         BusyInput busy;
+        PictureWorkTime time;
         LoadingNote note{set % SETS_PER_PAGE, ""};
         playable = loadSetFaces(
             set, [&note](int done, int total) { showLoading(note, done, total); }, &pairsLeft);

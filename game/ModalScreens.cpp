@@ -68,44 +68,65 @@ bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress)
 
 namespace {
 
-std::atomic<bool> busy{false};
+std::atomic<int> busyDepth{0};
 
-int dropWhileBusy(const SDL_Event* event)
+bool isKeptInput(Uint8 type)
 {
-    if (!busy)
+    return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_MOUSEBUTTONDOWN ||
+           type == SDL_MOUSEBUTTONUP;
+}
+
+// q and f go on to SDL's queue, where answerWhileBusy acts on them.
+bool actsAtOnce(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_q || event.key.keysym.sym == SDLK_f);
+}
+
+int keepWhileBusy(const SDL_Event* event)
+{
+    if (busyDepth == 0)
         return 1;
-    switch (event->type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_KEYUP: return 0;
-    default: return 1;
+    if (event->type == SDL_MOUSEMOTION)
+        return 0;
+    if (isKeptInput(event->type) && !actsAtOnce(*event)) {
+        keepEvent(*event);
+        return 0;
     }
+    return 1;
+}
+
+// What waits in SDL's queue, taken without reading the display: what the filter let through,
+// and what came before the work, which goes ahead of anything kept during it.
+void answerQueuedEvents()
+{
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+        if (!handleModalCommonEvent(event) && isKeptInput(event.type))
+            keepEvent(event);
 }
 
 } // namespace
 
 BusyInput::BusyInput()
 {
-    // The classic library empties the queue when a filter is set, so it is set once, after
-    // what is waiting has been answered, and asks the flag from then on.
+    answerQueuedEvents();
+    // The classic library empties the queue when a filter is set, so it is set once, on an
+    // empty queue, and asks the depth from then on.
     static bool filterSet = false;
     if (!filterSet) {
-        answerWhileBusy();
-        SDL_SetEventFilter(dropWhileBusy);
+        SDL_SetEventFilter(keepWhileBusy);
         filterSet = true;
     }
-    busy = true;
+    ++busyDepth;
 }
 
-BusyInput::~BusyInput() { busy = false; }
+BusyInput::~BusyInput() { --busyDepth; }
 
 void answerWhileBusy()
 {
     // SDL's queue and not the event source: a test's script holds the player's next moves
-    // for the screen's own loop, and the work answers only the window meanwhile.
+    // for the loop after the work, and the work answers only the window meanwhile.
+    answerQueuedEvents();
     SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
-        handleModalCommonEvent(event);
+    answerQueuedEvents();
 }

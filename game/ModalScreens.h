@@ -24,11 +24,13 @@ bool takeModalEvent(SDL_Event* event, ModalKeyPress keyPress);
 void runIconSetScreen();
 void runHelpScreen();
 
-// While a modal screen is busy making a picture set's pictures, for as long as it lives:
-// pointer motion, mouse buttons and key releases are dropped where SDL takes them in, so
-// that however many come they never fill SDL's queue of 128 events and push a close request
-// out of it. A press made during the work would land on a screen that has changed by the
-// time it is read, so it is dropped too; the highlight catches up at the next motion.
+// While the game is busy making a picture set's pictures (a page of samples, a chosen set, a
+// deal), for as long as it lives. Every key and button press and release is kept in its order
+// for the loop that runs after the work (see keepEvent), so that an Escape pressed during a
+// load still closes the screen, and a Start's release still brings the redraw it is owed.
+// They are kept where SDL takes them in, with pointer motion dropped there, so however many
+// come they never fill SDL's queue of 128 events and push a close request out of it. q, f and
+// the close request are not kept: answerWhileBusy acts on them at once. Nests.
 struct BusyInput {
     BusyInput();
     ~BusyInput();
@@ -37,5 +39,5 @@ struct BusyInput {
 };
 // Called often while busy (about every 30 ms): takes every event waiting at once, from
 // SDL's own queue, where the display puts them. A close request or q ends the game, f and
-// an uncovered or minimised window are answered as ever; other keys are dropped.
+// an uncovered or minimised window are answered as ever; other keys and presses are kept.
 void answerWhileBusy();

@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "game/CardPictures.h"
+#include "game/DecodingWorkers.h"
 #include "game/ModalScreens.h"
 #include "game/PictureSetStore.h"
 #include "game/model/Layout.h"
@@ -105,8 +106,10 @@ int dealFaceCount(bool shown)
         return FACES_PER_SET;
     bool dealt = false;
     {
-        // Faces still to make keep the deal a moment; the window is answered meanwhile.
+        // Faces still to make keep the deal a moment, within its time; the window is answered
+        // and the input kept meanwhile.
         BusyInput busy;
+        PictureWorkTime time;
         dealt = dealSetPairs(*own, pairsFor(boardSize), shown, [](int, int) { answerWhileBusy(); });
     }
     if (dealt) {

@@ -18,6 +18,7 @@
 namespace {
 
 std::atomic<bool> abandoned{false};
+std::atomic<bool> cutShort{false};
 std::atomic<std::chrono::milliseconds::rep> timeBudget{DECODING_TIME_BUDGET.count()};
 
 std::chrono::nanoseconds threadTime()
@@ -118,7 +119,7 @@ DecodingBudget::DecodingBudget() : deadline_(threadTime() + std::chrono::millise
 
 const char* DecodingBudget::stop() const
 {
-    if (abandoned.load(std::memory_order_relaxed))
+    if (abandoned.load(std::memory_order_relaxed) || cutShort.load(std::memory_order_relaxed))
         return "abandoned";
     if (threadTime() > deadline_)
         return "still not decoded after 2 seconds, too slow to decode safely";
@@ -147,13 +148,15 @@ bool makePicture(int width, int height, RgbaImage* picture, std::string* problem
 
 void abandonPictureDecoding() { abandoned = true; }
 
+void cutPictureDecodings(bool cut) { cutShort = cut; }
+
 bool decodePicture(const std::string& path, int neededSide, RgbaImage* picture, std::string* problem,
                    PictureStamp* stamp)
 {
     // A failed allocation anywhere on the way (the file's bytes, turning it upright) refuses
     // this picture only; the decoders free what their libraries hold before they return.
     try {
-        if (abandoned) {
+        if (abandoned || cutShort) {
             *problem = "abandoned";
             return false;
         }

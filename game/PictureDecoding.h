@@ -41,3 +41,7 @@ bool checkPictureFile(const std::string& path, std::string* problem);
 // For quitting: every decoding in progress gives up within a tenth of a second with the
 // problem "abandoned", and so does every later one at once. Safe from any thread; for good.
 void abandonPictureDecoding();
+// For a batch of pictures past its time: while `cut` holds, every decoding in progress gives
+// up within a tenth of a second with the problem "abandoned", and every new one at once. Safe
+// from any thread.
+void cutPictureDecodings(bool cut);

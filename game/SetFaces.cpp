@@ -189,7 +189,7 @@ int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, i
     const std::vector<SetPair>& pairs = own->found.contents.pairs;
     std::size_t next = 0;
     int count = 0;
-    while (count < SAMPLES_PER_SET && next < pairs.size()) {
+    while (count < SAMPLES_PER_SET && next < pairs.size() && !pictureWorkTimeOver()) {
         std::vector<const CardSide*> wanted;
         for (std::size_t i = next;
              i < pairs.size() && static_cast<int>(wanted.size()) < SAMPLES_PER_SET - count; ++i) {
@@ -209,7 +209,9 @@ int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, i
             }
         }
     }
-    own->samplesMade = true;
+    // Stopped by the page's time, the set tries again at the page's next drawing, passing
+    // over the pictures refused now.
+    own->samplesMade = count == SAMPLES_PER_SET || !pictureWorkTimeOver();
     return count;
 }
 

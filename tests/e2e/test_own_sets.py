@@ -1,8 +1,10 @@
 """A picture set of one's own in the real game: the binary finds it under XDG_DATA_HOME, the
 player chooses it on the selection screen's second page and plays a whole 6 x 6 game with it,
 telling its picture pairs, its two-picture pairs and its word cards apart by what the screen
-shows. And a set of large pictures whose load the player closes the window on, behind
-hundreds of pointer motions."""
+shows; a Start whose deal makes the faces of a larger board shows the running game at once.
+And a set of large pictures whose load the player closes the window on, behind hundreds of
+pointer motions, or presses Escape during, which closes the selection screen after the load.
+Each test starts with an empty face cache of its own."""
 
 import os
 import shutil
@@ -19,6 +21,7 @@ LARGE_BUTTON = (150, 315)
 START_STOP = (150, 440)
 NEXT = (700, 460)
 CLOSE = (500, 460)
+SIZE_LABELS = (96, 161, 270, 335)  # Small, Medium and Large: blank while a game runs
 ROW_PRESS = (400, 90, 240, 390)  # x, then y of rows 1 to 3 on any page
 SAMPLE_CENTRE = (350 + 37, (60 + 37, 210 + 37, 360 + 37))
 INNER = (10, 10, 64, 64)  # inside the card tile, opaque on every card
@@ -74,6 +77,16 @@ def make_big_set(home):
         shutil.copyfile(first, os.path.join(big, "big%02d.png" % i))
 
 
+def use_own_environment(test, home):
+    """The game takes its environment from this process when it starts: the sets' home, and
+    a face cache of the test's own, empty."""
+    for name, value in (("XDG_DATA_HOME", home), ("XDG_CACHE_HOME", os.path.join(test.tmp, "cache"))):
+        saved = os.environ.get(name)
+        os.environ[name] = value
+        test.addCleanup(lambda name=name, saved=saved: os.environ.pop(name) if saved is None
+                        else os.environ.__setitem__(name, saved))
+
+
 def pair_of_colour(colour):
     """The pair a plain-coloured card belongs to, or None for a word card."""
     for i, known in enumerate(PICTURES):
@@ -91,11 +104,7 @@ class OwnSetTest(GameTestCase):
         super().setUp()
         home = os.path.join(self.tmp, "home")
         self.zoo = make_sets(home)
-        # The game takes its environment from this process when it starts.
-        saved = os.environ.get("XDG_DATA_HOME")
-        os.environ["XDG_DATA_HOME"] = home
-        self.addCleanup(lambda: os.environ.pop("XDG_DATA_HOME") if saved is None
-                        else os.environ.__setitem__("XDG_DATA_HOME", saved))
+        use_own_environment(self, home)
 
     def cell_box(self, cell):
         left = LARGE_ORIGIN[0] + CELL * cell[0]
@@ -229,16 +238,36 @@ class OwnSetTest(GameTestCase):
         self.assertTrue(has_colour_near(shot, (315, 50, 759, 90), SELECTED_COLOUR, 2))
 
 
+    def test_a_start_whose_deal_makes_faces_shows_the_running_game_at_once(self):
+        game = self.start_game()
+        game.key("e")
+        game.wait_dimmed()
+        game.click(*NEXT)
+        game.click(ROW_PRESS[0], ROW_PRESS[2])
+        game.wait_shot(lambda shot: has_colour_near(shot, (580, 228, 700, 250), SELECTED_COLOUR, 2),
+                       "the marker beside the zoo")
+        game.click(*CLOSE)
+        game.wait_main_screen()
+        # Chosen on the medium board: the large one's deal makes the faces of ten pairs more.
+        game.click(*LARGE_BUTTON)
+        start_box = (100, 420, 300, 472)
+        before = game.wait_shot(lambda shot: max_difference(shot.crop(SIZE_LABELS),
+                                                            game.background.crop(SIZE_LABELS)) > 20,
+                                "the size labels")
+        game.click(*START_STOP)
+        # The pointer stays on Start: only the click's own release may bring the redraw.
+        game.wait_shot(lambda shot: max_difference(shot.crop(SIZE_LABELS),
+                                                   game.background.crop(SIZE_LABELS)) <= 2
+                       and max_difference(shot.crop(start_box), before.crop(start_box)) > 20,
+                       "the running game's controls: Stop, and no size labels", timeout=5)
+
 
 class LoadingAnswersTest(GameTestCase):
     def setUp(self):
         super().setUp()
         home = os.path.join(self.tmp, "home")
         make_big_set(home)
-        saved = os.environ.get("XDG_DATA_HOME")
-        os.environ["XDG_DATA_HOME"] = home
-        self.addCleanup(lambda: os.environ.pop("XDG_DATA_HOME") if saved is None
-                        else os.environ.__setitem__("XDG_DATA_HOME", saved))
+        use_own_environment(self, home)
 
     def test_a_close_request_behind_hundreds_of_motions_ends_a_load(self):
         game = self.start_game()
@@ -267,6 +296,23 @@ class LoadingAnswersTest(GameTestCase):
             self.skipTest("the load ended before the close request was sent")
         self.assertLessEqual(ended, CLOSE_DEADLINE, f"the game ended {ended * 1000:.0f} ms after the close; "
                              + game.stderr_text()[-300:])
+
+    def test_escape_during_a_load_closes_the_selection_screen_after_it(self):
+        game = self.start_game()
+        game.key("e")
+        game.wait_dimmed()
+        game.click(*NEXT)
+        x, ys = SAMPLE_CENTRE
+        game.wait_shot(lambda shot: shot.getpixel((x, ys[0])) != game.background.getpixel((x, ys[0])),
+                       "the big set's first sample")
+        game.click(ROW_PRESS[0], ROW_PRESS[1])
+        game.wait_shot(lambda shot: has_colour_near(shot, LOADING_NOTE_END, SELECTED_COLOUR, 2),
+                       "the loading note")
+        game.key("Escape")
+        still_loading = has_colour_near(game.shot(), LOADING_NOTE_END, SELECTED_COLOUR, 2)
+        game.wait_main_screen()
+        if not still_loading:
+            self.skipTest("the load ended before Escape was pressed")
 
 
 if __name__ == "__main__":

@@ -86,6 +86,7 @@ void resetGame()
     SDL_Event discard;
     while (SDL_PollEvent(&discard)) {
     }
+    dropKeptEvents();
     pinnedNow = 1'700'000'000;
     setCalendarSource(pinnedCalendar);
     setWaitFunction(recordWait);
