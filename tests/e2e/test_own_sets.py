@@ -13,7 +13,8 @@ import unittest
 
 from PIL import Image
 
-from pairvane_e2e import GameTestCase, SELECTED_COLOUR, WAIT, has_colour_near, max_difference
+from pairvane_e2e import (GameTestCase, SELECTED_COLOUR, WAIT, has_colour_near, max_difference,
+                          wait_until)
 
 CELL = 74
 LARGE_ORIGIN = (321, 45)
@@ -116,7 +117,9 @@ class OwnSetTest(GameTestCase):
 
     def test_a_whole_game_with_an_own_set_chosen_on_the_second_page(self):
         game = self.start_game()
-        self.assertIn(self.zoo + "/notes.txt: not a picture file the game reads", game.stderr_text())
+        # The sets are looked through beside the first frame, so the line may follow it.
+        wait_until(lambda: self.zoo + "/notes.txt: not a picture file the game reads" in game.stderr_text(),
+                   "the line about the zoo's notes")
 
         game.key("e")
         game.wait_dimmed()
