@@ -183,27 +183,6 @@ void speak(const char* language)
     setUpLanguageFrom(HOSTILE_LOCALE);
 }
 
-// A game on the small board ending `seconds` after its Start, with one miss first or none.
-void finishSmallGame(std::vector<ScriptStep>& steps, const std::vector<std::pair<Cell, Cell>>& pairs,
-                     bool miss, int seconds)
-{
-    const std::time_t dealt = pinnedNow;
-    steps.push_back(ScriptStep([dealt] { pinnedNow = dealt; }));
-    steps.push_back(pressEvent(150, 440)); // Start
-    if (miss) {
-        steps.push_back(pressCell(pairs[0].first));
-        steps.push_back(pressCell(pairs[1].first));
-    }
-    steps.push_back(ScriptStep([seconds] { pinnedNow += seconds; }));
-    steps.push_back(keyEvent(SDLK_x, false));
-    for (const auto& [a, b] : pairs) {
-        steps.push_back(pressCell(a));
-        steps.push_back(pressCell(b));
-        for (int i = 0; i < expected::FADE_STEPS; ++i)
-            steps.push_back(keyEvent(SDLK_x, false));
-    }
-}
-
 TEST_F(HostileCatalogGame, TheEndOfAGameShowsEnglishFormatsAndNoControlCharacters)
 {
     struct Case {

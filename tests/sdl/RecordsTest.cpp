@@ -610,27 +610,6 @@ TEST_F(Records, RecordsOptionSaysWhatItCanRead)
 
 SDL_Event pressStartStop() { return pressEvent(150, 440); }
 
-void finishSmallGame(std::vector<ScriptStep>& steps, const std::vector<std::pair<Cell, Cell>>& pairs,
-                     bool miss, int seconds)
-{
-    // Every Start in the same second deals the same board.
-    const std::time_t dealt = pinnedNow;
-    steps.push_back(ScriptStep([dealt] { pinnedNow = dealt; }));
-    steps.push_back(pressStartStop());
-    if (miss) {
-        steps.push_back(pressCell(pairs[0].first));
-        steps.push_back(pressCell(pairs[1].first));
-    }
-    steps.push_back(ScriptStep([seconds] { pinnedNow += seconds; }));
-    steps.push_back(keyEvent(SDLK_x, false));
-    for (const auto& [a, b] : pairs) {
-        steps.push_back(pressCell(a));
-        steps.push_back(pressCell(b));
-        for (int i = 0; i < expected::FADE_STEPS; ++i)
-            steps.push_back(keyEvent(SDLK_x, false));
-    }
-}
-
 TEST_F(Records, ASlowerGameShowsTheRecordOnTheSeventhLineUnderTheSixAsTheyWere)
 {
     const auto pairs = foreseePairs(2);

@@ -1,6 +1,8 @@
 // The in-process harness.
 #include "support/GameHarness.h"
 
+#include "support/Expected.h"
+
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "engine/Logo.h"
@@ -225,6 +227,27 @@ int runScript(std::vector<ScriptStep> steps, std::function<void()> body)
     if (left != 0)
         ADD_FAILURE() << "the body returned with " << left << " step(s) of the script never reached";
     return taken;
+}
+
+void finishSmallGame(std::vector<ScriptStep>& steps, const std::vector<std::pair<Cell, Cell>>& pairs,
+                     bool miss, int seconds)
+{
+    // Every Start in the same second deals the same board.
+    const std::time_t dealt = pinnedNow;
+    steps.push_back(ScriptStep([dealt] { pinnedNow = dealt; }));
+    steps.push_back(pressEvent(150, 440)); // Start
+    if (miss) {
+        steps.push_back(pressCell(pairs[0].first));
+        steps.push_back(pressCell(pairs[1].first));
+    }
+    steps.push_back(ScriptStep([seconds] { pinnedNow += seconds; }));
+    steps.push_back(keyEvent(SDLK_x, false));
+    for (const auto& [a, b] : pairs) {
+        steps.push_back(pressCell(a));
+        steps.push_back(pressCell(b));
+        for (int i = 0; i < expected::FADE_STEPS; ++i)
+            steps.push_back(keyEvent(SDLK_x, false));
+    }
 }
 
 // The pairs of the board a Start deals in the pinned second, found by dealing once first.

@@ -62,6 +62,12 @@ void push(const SDL_Event& event);
 // when `body` returns with steps of the script never reached: their checks did not run.
 int runScript(std::vector<ScriptStep> steps, std::function<void()> body = {});
 
+// Appends a whole game on the board of the chosen size, ending `seconds` after its Start, with
+// one miss first or none: a Start in the pinned second, the pairs turned in `pairs`' order,
+// each fade run out with ignored events.
+void finishSmallGame(std::vector<ScriptStep>& steps, const std::vector<std::pair<Cell, Cell>>& pairs,
+                     bool miss, int seconds);
+
 // The pairs of the board a Start deals in the pinned second, found by dealing once first.
 std::vector<std::pair<Cell, Cell>> foreseePairs(int size);
 // The screen in the rectangle shows the fixture background and, over it, exactly these lines
