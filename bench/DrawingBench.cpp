@@ -11,6 +11,8 @@
 #include "game/MainScreen.h"
 #include "game/OwnPictureSets.h"
 #include "game/Play.h"
+#include "game/Records.h"
+#include "game/RecordsFile.h"
 #include "game/model/Board.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -488,5 +491,40 @@ BENCHMARK(BM_OwnSetFirstDeal6x6)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A finished game taken into a records file as large as the game reads (just under its
+// bound), each record a set of its own: the read under the lock, the merge and the atomic
+// replace the end of every game costs, at its worst.
+void BM_KeepGameRecordInAFullFile(benchmark::State& state)
+{
+    const std::string home =
+        std::filesystem::temp_directory_path() / ("pairvane-bench-records-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home + "/pairvane");
+    setenv("XDG_STATE_HOME", home.c_str(), 1);
+    std::string full = "# Pairvane records\n";
+    for (int k = 0; full.size() + 64 < RECORDS_SIZE_MAX; ++k)
+        full += "4x4 " + std::to_string(30 + k % 50) + " " + std::to_string(10 + k % 20) + " \"photos " +
+                std::to_string(k) + "\"\n";
+    Record game;
+    game.boardSize = 6;
+    game.pictureSet = "animals";
+    game.tries = 40;
+    int seconds = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::ofstream(recordsFilePath(), std::ios::binary | std::ios::trunc) << full;
+        }
+        forgetRunRecords();
+        game.seconds = --seconds; // a new best every time: the file is written
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(keepGameRecord(game));
+    }
+    state.counters["file_kb"] = static_cast<double>(full.size()) / 1024.0;
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    unsetenv("XDG_STATE_HOME");
+}
+BENCHMARK(BM_KeepGameRecordInAFullFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
