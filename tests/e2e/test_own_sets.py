@@ -272,7 +272,9 @@ class LoadingAnswersTest(GameTestCase):
         make_big_set(home)
         use_own_environment(self, home)
 
-    def test_a_close_request_behind_hundreds_of_motions_ends_a_load(self):
+    def start_loading_the_big_set(self):
+        """A game on the selection screen's second page, the big set chosen and its loading
+        note showing."""
         game = self.start_game()
         game.key("e")
         game.wait_dimmed()
@@ -283,6 +285,10 @@ class LoadingAnswersTest(GameTestCase):
         game.click(ROW_PRESS[0], ROW_PRESS[1])
         game.wait_shot(lambda shot: has_colour_near(shot, LOADING_NOTE_END, SELECTED_COLOUR, 2),
                        "the loading note")
+        return game
+
+    def test_a_close_request_behind_hundreds_of_motions_ends_a_load(self):
+        game = self.start_loading_the_big_set()
         moves = []
         for i in range(MOTIONS):
             moves += ["mousemove", str(game.origin[0] + 100 + i % 300), str(game.origin[1] + 300 + i % 7)]
@@ -301,16 +307,7 @@ class LoadingAnswersTest(GameTestCase):
                              + game.stderr_text()[-300:])
 
     def test_escape_during_a_load_closes_the_selection_screen_after_it(self):
-        game = self.start_game()
-        game.key("e")
-        game.wait_dimmed()
-        game.click(*NEXT)
-        x, ys = SAMPLE_CENTRE
-        game.wait_shot(lambda shot: shot.getpixel((x, ys[0])) != game.background.getpixel((x, ys[0])),
-                       "the big set's first sample")
-        game.click(ROW_PRESS[0], ROW_PRESS[1])
-        game.wait_shot(lambda shot: has_colour_near(shot, LOADING_NOTE_END, SELECTED_COLOUR, 2),
-                       "the loading note")
+        game = self.start_loading_the_big_set()
         game.key("Escape")
         still_loading = has_colour_near(game.shot(), LOADING_NOTE_END, SELECTED_COLOUR, 2)
         game.wait_main_screen()
