@@ -325,14 +325,16 @@ class LauncherChoiceTest(unittest.TestCase):
 
     def test_a_hostile_catalog_neither_reaches_the_terminal_nor_is_reached_by_a_path(self):
         # yy: every text of the template wrapped in control characters, installed as the
-        # catalog of a language; xx: the same texts honestly translated, left outside.
+        # catalog of a language; xx: the same texts honestly translated, left outside, and
+        # one step above the catalog folder, where a LANGUAGE of ".." would reach.
         hostile = os.path.join(self.tmp, "hostile")
         subprocess.run(["/usr/bin/python3", os.path.join(source_dir(), "tests", "language",
                                                           "hostile_catalogs.py"),
                         os.path.join(source_dir(), "po", "pairvane.pot"), hostile], check=True)
         installed = os.path.join(self.prefix, "share/locale/yy/LC_MESSAGES")
         outside = os.path.join(hostile, "xx", "LC_MESSAGES")
-        for folder, language in ((installed, "yy"), (outside, "xx")):
+        above = os.path.join(self.prefix, "share/LC_MESSAGES")
+        for folder, language in ((installed, "yy"), (outside, "xx"), (above, "xx")):
             os.makedirs(folder, exist_ok=True)
             subprocess.run(["msgfmt", "-o", os.path.join(folder, "pairvane.mo"),
                             os.path.join(hostile, language + ".po")], check=True)
@@ -347,7 +349,7 @@ class LauncherChoiceTest(unittest.TestCase):
         try:
             for arguments in (["--help"], ["--records"], ["--bogus"]):
                 english = self.launch(arguments, {"LC_ALL": "C.UTF-8", "XDG_STATE_HOME": state})
-                for language in ("yy", climbing + ":yy", climbing):
+                for language in ("yy", climbing + ":yy", climbing, "..:yy"):
                     with self.subTest(arguments=arguments, language=language[-12:]):
                         result = self.launch(arguments, {"LANGUAGE": language, "LC_ALL": "C.UTF-8",
                                                          "XDG_STATE_HOME": state})
@@ -366,6 +368,7 @@ class LauncherChoiceTest(unittest.TestCase):
         finally:
             os.rename(moved, build_locale)
             shutil.rmtree(os.path.dirname(installed), ignore_errors=True)
+            shutil.rmtree(above, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -163,6 +163,7 @@ TEST_F(LanguagesTest, LanguageIsResolvedOnceToOneNameWithACatalog)
         {"xx:C:de", "C"},                // C stops the list: English
         {"xx", "C"},                     // no catalog at all: English, not LANG's
         {"../de:/de:de/..:..:fr", "fr"}, // paths are never joined to the folder
+        {"de..:fr", "fr"},               // nor a ".." without a '/', shorter forms and all
         {":::sv", "sv"},
     };
     for (const Case& c : cases) {

@@ -242,6 +242,39 @@ TEST_F(FaceCache, APictureIsDecodedAgainWhenItsBytesMayHaveChanged)
     }
 }
 
+// A picture whose every time matches the one kept (a file system of coarse times, or none for
+// the last change) is still told apart by any one part of its stamp, its inode among them: the
+// keys are made by hand, since two files written one after the other here never share one.
+TEST_F(FaceCache, EachPartOfAPicturesStampFindsOnlyItsOwnFace)
+{
+    const FaceKey kept{"/pictures/p.png", {4000, 1600000000, 500, 77, 1600000100, 900}, false};
+    keepCachedFace(kept, paintedCard());
+    RgbaImage found;
+    ASSERT_TRUE(findCachedFace(kept, &found));
+    EXPECT_TRUE(found.pixels == paintedCard().pixels);
+
+    struct Change {
+        const char* name;
+        std::function<void(PictureStamp&)> apply;
+    };
+    // clang-format off
+    const Change changes[] = {
+        {"its size",                        [](PictureStamp& s) { ++s.size; }},
+        {"its modification, a second",      [](PictureStamp& s) { ++s.modifiedSeconds; }},
+        {"its modification, a nanosecond",  [](PictureStamp& s) { ++s.modifiedNanoseconds; }},
+        {"another file moved into place",   [](PictureStamp& s) { ++s.inode; }},
+        {"its last change, a second",       [](PictureStamp& s) { ++s.changedSeconds; }},
+        {"its last change, a nanosecond",   [](PictureStamp& s) { ++s.changedNanoseconds; }},
+    };
+    // clang-format on
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        FaceKey other = kept;
+        change.apply(other.stamp);
+        EXPECT_FALSE(findCachedFace(other, &found));
+    }
+}
+
 TEST_F(FaceCache, AFaceAndACoverOfOnePictureAreEntriesOfTheirOwn)
 {
     const PictureJob face = makeCard(picture_, false);

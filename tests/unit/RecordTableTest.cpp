@@ -98,6 +98,7 @@ TEST(RecordTable, EveryLineEndReadsAndAFileWithNoBetterRecordIsWrittenBackAsItWa
         {"no newline at the end",       "4x4 30 10 food\n8x8 300 90 animals\n# mine\n2x2 3 2 \"food\""},
         {"no CR LF at the end",         "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\""},
         {"half a CR LF at the end",     "4x4 30 10 food\r\n8x8 300 90 animals\r\n# mine\r\n2x2 3 2 \"food\"\r"},
+        {"each line its own end",       "4x4 30 10 food\r\n8x8 300 90 animals\n# mine\n2x2 3 2 \"food\"\r\n"},
         {"lines in another order",      "8x8 300 90 animals\n2x2 3 2 \"food\"\n\n# mine\n4x4 30 10 food\n"},
         {"blanks of the player's own",  "# mine  \n\n2x2\t 3  2 \"food\" \n4x4 30 10 food\t\n8x8 300 90 animals\n"},
     };
