@@ -11,6 +11,7 @@
 #include "game/model/Board.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,6 +341,41 @@ TEST_F(Records, ASparseGigabyteIsLeftAsItIsAndTheRunKeepsNoRecords)
     EXPECT_EQ(printed.out, "");
     EXPECT_EQ(printed.err, first.errors[0] + "\n") << "--records says the same";
     expectSameFile(before, recordsPath());
+}
+
+// Another program holding the records' lock for longer than the game waits (five seconds):
+// the file is neither read past its bound nor written, and the game says why once.
+TEST_F(Records, AFileWhoseLockIsHeldElsewhereIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        bool tooLarge;
+        const char* said; // a part of the one line on standard error
+        bool newBest;     // the panel: 30 s and 10 tries in the file, this game 40 s and 20
+    };
+    const Case cases[] = {
+        {"a file the game reads", false, "another program holds its lock", false},
+        {"a file past the bound", true, "larger than 256 KB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetRunRecords();
+        writeRecords("4x4 30 10 food\n");
+        if (c.tooLarge) {
+            ASSERT_EQ(truncate(recordsPath().c_str(), off_t{1} << 30), 0);
+        }
+        const FileIdentity before = identityOf(recordsPath());
+        const int held = open((folder() + "/records.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        const Kept kept = keep(4, "food", 40, 20);
+        close(held);
+        ASSERT_EQ(kept.errors.size(), 1u);
+        EXPECT_NE(kept.errors[0].find(c.said), std::string::npos) << kept.errors[0];
+        EXPECT_EQ(kept.outcome.newBest, c.newBest);
+        expectSameFile(before, recordsPath());
+        EXPECT_FALSE(exists(folder() + "/records.new"));
+    }
 }
 
 TEST_F(Records, ARunThatMetAFileTooLargeLeavesItAloneEvenOnceItShrinks)
