@@ -175,6 +175,25 @@ TEST_F(InputDuringLoads, KeysAndPressesComeBackInTheirOrderAheadOfTheEventSource
                                               "key down 9", "motion"}));
 }
 
+// A loop that found its poll empty before the work kept a key does not sleep on it: the key
+// would wait there for the display's next event.
+static int sleeps = 0;
+TEST_F(InputDuringLoads, KeptInputKeepsTheNextLoopFromSleeping)
+{
+    sleeps = 0;
+    setInputWait([](std::uint32_t) { ++sleeps; });
+    {
+        BusyInput busy;
+        arrive(keyEvent(SDLK_2));
+    }
+    waitForInput(NO_DEADLINE);
+    EXPECT_EQ(sleeps, 0) << "slept with a key kept";
+    EXPECT_EQ(pollAll(), std::vector<std::string>{"key down 2"});
+    waitForInput(NO_DEADLINE);
+    EXPECT_EQ(sleeps, 1) << "nothing kept: the loop sleeps";
+    setInputWait(nullptr);
+}
+
 TEST_F(InputDuringLoads, AFloodIsKeptToItsBoundAndNeverFillsSdlsQueue)
 {
     {

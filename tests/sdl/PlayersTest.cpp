@@ -10,10 +10,12 @@
 #include "engine/Platform.h"
 #include "game/CardPictures.h"
 #include "game/ComputerTurn.h"
+#include "game/FramedMark.h"
 #include "game/MainScreen.h"
 #include "game/PlayersBox.h"
 #include "game/TextFonts.h"
 #include "game/model/Layout.h"
+#include "game/model/Texts.h"
 #include "game/model/Turns.h"
 
 #include <sys/stat.h>
@@ -160,6 +162,13 @@ TEST_F(Players, TheLabelStepsThroughEveryChoiceAndBack)
     });
 }
 
+// The whole screen's redraw fits the label too: "vs medium" is wider than the panel at full size.
+TEST_F(Players, AWholeRedrawFitsTheChosenLabelToItsPanel)
+{
+    game.playersChoice = 5;
+    runScript({motionEvent(10, 10), action([] { EXPECT_TRUE(playersLabelShows("vs medium", NORMAL)); })});
+}
+
 TEST_F(Players, DuringAGameTheChoiceHoldsAndOnePlayerShowsNoBox)
 {
     runScript({
@@ -213,6 +222,39 @@ TEST_F(Players, TheTurnMarkStandsOutFromTheBoxOnTheRealBackground)
     }
     SDL_FreeSurface(background);
     background = fixtureBackground;
+}
+
+// A seat's name too wide for its slot at full size is drawn smaller, inside the turn's frame:
+// the frame's sides, or the bare background where no frame is, stay as they were beside it.
+TEST_F(Players, ASeatsLongNameIsDrawnSmallerInsideItsSlot)
+{
+    // Wider than a slot of two at the small font's size, narrower at a smaller one.
+    setTextLookups([](const char* text) { return std::string(text) == "Computer" ? "Computadora" : text; },
+                   nullptr);
+    const struct {
+        const char* what;
+        int current;
+    } cases[] = {{"the computer's turn, its slot framed", COMPUTER_SEAT}, {"the person's turn", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        turns = startTurns(5); // vs medium
+        turns.current = c.current;
+        drawPlayersBox();
+        const Region slot = playersSlot(COMPUTER_SEAT, turns.players);
+        const bool framed = c.current == COMPUTER_SEAT;
+        int wrong = 0;
+        std::string first;
+        for (int y = slot.top + FRAME_WIDTH; y <= slot.bottom - FRAME_WIDTH; ++y)
+            for (int in = 0; in < FRAME_WIDTH; ++in)
+                for (int x : {slot.left + in, slot.right - in}) {
+                    const Rgb frame = in < FRAME_LINE_WIDTH ? NORMAL_RGB : Rgb{255, 255, 255};
+                    const Rgb side = framed ? frame : fixture::backgroundPixel(x, y);
+                    if (!(screenPixel(x, y) == side) && wrong++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+        EXPECT_EQ(wrong, 0) << "pixels of the name over the slot's sides, the first at " << first;
+    }
+    setTextLookups(nullptr, nullptr);
 }
 
 TEST_F(Players, TheTurnMarkMovesAsTheMissEndsAndTheEndPanelNamesTheWinner)
@@ -305,7 +347,12 @@ TEST_F(Players, TheHardestComputerPlaysItsTurnWithNoInput)
         pressStartStop(),
         pressCell(a),
         pressCell(b),
-        action([] { ASSERT_TRUE(computerHasTurn(turns)); }),
+        action([&] {
+            ASSERT_TRUE(computerHasTurn(turns));
+            // It forgets nothing: both cards the person turned are in its mind.
+            EXPECT_TRUE(computerMemory().known[a.x][a.y]);
+            EXPECT_TRUE(computerMemory().known[b.x][b.y]);
+        }),
         // Its turn has begun; the loop sleeps no longer than until its first card.
         ScriptStep::idle(1),
         action([&] {
