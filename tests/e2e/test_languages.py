@@ -132,7 +132,10 @@ class LanguagesTest(GameTestCase):
                     box = lines[line].getbbox()
                     self.assertGreaterEqual(300 + box[0], test_play.PANEL_BAND[0])
                     self.assertLessEqual(300 + box[2], sum(test_play.PANEL_BAND))
-                game.key("q")
+                # Typed as the game's keys were: xdotool's `key --window` to a window that
+                # has the focus now and then lost the press of q on a busy machine, leaving
+                # only its release.
+                player.board.send("q")
                 self.assertEndsWithStatus1(game)
 
     def test_help_pages_show_the_translated_text_within_the_screen(self):
