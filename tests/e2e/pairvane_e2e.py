@@ -699,7 +699,9 @@ class Game:
 
     def key(self, name):
         # Without a window manager nothing gives the window the keyboard focus, so keys
-        # go to it directly.
+        # go to it directly. Once a test has given it the focus (xdotool windowfocus), type
+        # into it instead: xdotool then sends `key --window` through the keyboard too, and
+        # on a busy machine it now and then delivered a release without its press.
         self._send("xdotool", "key", "--window", str(self.window), name)
 
     def request_close(self):

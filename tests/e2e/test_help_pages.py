@@ -79,9 +79,11 @@ class HelpPagesTest(GameTestCase):
             game.x.run("xdotool", "key", "--delay", "30", *["Next"] * (stop - at))
             game.wait_shot(page_shown(stop), f"the help from line {stop} ({lines[stop]!r})")
             at = stop
-        game.key("Escape")
+        # Typed into the focused window as before: xdotool's `key --window` to a window that
+        # has the focus may lose a press on a busy machine.
+        game.x.run("xdotool", "key", "Escape")
         game.wait_main_screen()
-        game.key("q")
+        game.x.run("xdotool", "key", "q")
         self.assertEndsWithStatus1(game)
 
 
