@@ -115,25 +115,32 @@ class OwnSetTest(GameTestCase):
     def cell_centre(self, cell):
         return (LARGE_ORIGIN[0] + CELL * cell[0] + CELL // 2, LARGE_ORIGIN[1] + CELL * cell[1] + CELL // 2)
 
+    def choose_the_zoo(self, game, on_the_second_page=None):
+        """Chooses the zoo, the second row of the selection screen's second page, and closes
+        the screen; `on_the_second_page` runs once that page is asked for."""
+        game.key("e")
+        game.wait_dimmed()
+        game.click(*NEXT)
+        if on_the_second_page:
+            on_the_second_page()
+        game.click(ROW_PRESS[0], ROW_PRESS[2])
+        game.wait_shot(lambda shot: has_colour_near(shot, (580, 228, 700, 250), SELECTED_COLOUR, 2),
+                       "the marker beside the zoo")
+        game.click(*CLOSE)
+        game.wait_main_screen()
+
     def test_a_whole_game_with_an_own_set_chosen_on_the_second_page(self):
         game = self.start_game()
         # The sets are looked through beside the first frame, so the line may follow it.
         wait_until(lambda: self.zoo + "/notes.txt: not a picture file the game reads" in game.stderr_text(),
                    "the line about the zoo's notes")
 
-        game.key("e")
-        game.wait_dimmed()
-        game.click(*NEXT)
         x, ys = SAMPLE_CENTRE
         first_sample = PICTURES[0]
-        game.wait_shot(lambda shot: max_difference(shot.crop((x, ys[1], x + 1, ys[1] + 1)),
-                                                   Image.new("RGB", (1, 1), first_sample)) <= 2,
-                       "the zoo's first picture in the second row of the second page")
-        game.click(ROW_PRESS[0], ROW_PRESS[2])
-        game.wait_shot(lambda shot: has_colour_near(shot, (580, 228, 700, 250), SELECTED_COLOUR, 2),
-                       "the marker beside the zoo")
-        game.click(*CLOSE)
-        game.wait_main_screen()
+        self.choose_the_zoo(game, lambda: game.wait_shot(
+            lambda shot: max_difference(shot.crop((x, ys[1], x + 1, ys[1] + 1)),
+                                        Image.new("RGB", (1, 1), first_sample)) <= 2,
+            "the zoo's first picture in the second row of the second page"))
 
         game.click(*LARGE_BUTTON)
         time.sleep(0.3)
@@ -243,14 +250,7 @@ class OwnSetTest(GameTestCase):
 
     def test_a_start_whose_deal_makes_faces_shows_the_running_game_at_once(self):
         game = self.start_game()
-        game.key("e")
-        game.wait_dimmed()
-        game.click(*NEXT)
-        game.click(ROW_PRESS[0], ROW_PRESS[2])
-        game.wait_shot(lambda shot: has_colour_near(shot, (580, 228, 700, 250), SELECTED_COLOUR, 2),
-                       "the marker beside the zoo")
-        game.click(*CLOSE)
-        game.wait_main_screen()
+        self.choose_the_zoo(game)
         # Chosen on the medium board: the large one's deal makes the faces of ten pairs more.
         game.click(*LARGE_BUTTON)
         start_box = (100, 420, 300, 472)

@@ -84,12 +84,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        for (int i = 0; i < PICTURES; ++i) {
-            char file[32];
-            std::snprintf(file, sizeof file, "/p%02d.png", i);
-            writePng(home_.set(SET_NAME) + file,
-                     solidPicture(30, 30, Rgb{static_cast<std::uint8_t>(9 * i), 80, 1}));
-        }
+        writeSolidPictures(home_.set(SET_NAME), PICTURES, 30, [](int i) {
+            return Rgb{static_cast<std::uint8_t>(9 * i), 80, 1};
+        });
         listOwnSets();
         ASSERT_EQ(pictureSetCount(), ICON_SET_COUNT + 1);
         armed = false;

@@ -141,11 +141,8 @@ protected:
     }
     void solidSet(const std::string& name, int count, int firstColour)
     {
-        for (int i = 0; i < count; ++i) {
-            char file[32];
-            std::snprintf(file, sizeof file, "/p%02d.png", i);
-            writePng(set(name) + file, solidPicture(90, 90, pictureColour(firstColour + i)));
-        }
+        writeSolidPictures(set(name), count, 90,
+                           [firstColour](int i) { return pictureColour(firstColour + i); });
     }
     // Lists the sets as the start-up does and returns what it wrote to standard error.
     std::vector<std::string> listSets()

@@ -80,11 +80,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        for (int i = 0; i < PICTURES; ++i) {
-            char file[32];
-            std::snprintf(file, sizeof file, "/p%02d.png", i);
-            writePng(folder() + file, solidPicture(60, 60, Rgb{static_cast<std::uint8_t>(10 * i), 90, 140}));
-        }
+        writeSolidPictures(folder(), PICTURES, 60, [](int i) {
+            return Rgb{static_cast<std::uint8_t>(10 * i), 90, 140};
+        });
         listOwnSets();
         ASSERT_EQ(pictureSetCount(), 4);
         threadsAsked = 0;

@@ -129,6 +129,16 @@ void writePng(const std::string& path, const Picture& picture)
     writeFile(path, png);
 }
 
+void writeSolidPictures(const std::string& folder, int count, int side,
+                        const std::function<Rgb(int)>& colourOf)
+{
+    for (int i = 0; i < count; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/p%02d.png", i);
+        writePng(folder + file, solidPicture(side, side, colourOf(i)));
+    }
+}
+
 void writeWav(const std::string& path, int milliseconds, int frequency)
 {
     const int rate = 22050;

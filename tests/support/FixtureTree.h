@@ -40,6 +40,10 @@ struct Picture {
 
 Picture solidPicture(int width, int height, Rgb colour, bool alpha = false);
 void writePng(const std::string& path, const Picture& picture);
+// A set's pictures: p00.png, p01.png... in `folder`, each `side` pixels square and of one
+// colour, picture i of colourOf(i).
+void writeSolidPictures(const std::string& folder, int count, int side,
+                        const std::function<Rgb(int)>& colourOf);
 void writeWav(const std::string& path, int milliseconds, int frequency);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
