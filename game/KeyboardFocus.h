@@ -9,8 +9,6 @@
 // The frame: a light ring along the cell's edge and a dark ring inside it (see FramedMark.h).
 // The light one stands out from the dark edges of the card backs next door, the dark one
 // from a face, the bare background and the gold line of a card back inside it.
-constexpr int FOCUS_RING_WIDTH = FRAME_LINE_WIDTH;
-constexpr int FOCUS_FRAME_WIDTH = FRAME_WIDTH;
 constexpr SDL_Color FOCUS_LIGHT{255, 255, 255, 255};
 constexpr SDL_Color FOCUS_DARK{0, 0, 0, 255};
 

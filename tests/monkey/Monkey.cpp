@@ -571,8 +571,8 @@ void Monkey::checkState()
         // Whatever drew over the cell since, its frame was drawn again; a modal screen dims it.
         if (!modal_) {
             const SDL_Rect cell = cellRect(focus.x, focus.y);
-            for (int inset = 0; inset < FOCUS_FRAME_WIDTH; ++inset) {
-                const SDL_Color want = inset < FOCUS_RING_WIDTH ? FOCUS_LIGHT : FOCUS_DARK;
+            for (int inset = 0; inset < FRAME_WIDTH; ++inset) {
+                const SDL_Color want = inset < FRAME_LINE_WIDTH ? FOCUS_LIGHT : FOCUS_DARK;
                 const int far = CELL_SIZE - 1 - inset;
                 const int mid = CELL_SIZE / 2;
                 const int samples[][2] = {{inset, inset}, {far, inset}, {inset, far}, {far, far},

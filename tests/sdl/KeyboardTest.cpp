@@ -111,8 +111,8 @@ void forRing(Cell c, int inset, const std::function<void(int, int)>& visit)
 // the bare background).
 testing::AssertionResult frameAt(Cell c, std::optional<Rgb> inside)
 {
-    for (int inset = 0; inset < FOCUS_FRAME_WIDTH; ++inset) {
-        const Rgb want = inset < FOCUS_RING_WIDTH ? LIGHT : DARK;
+    for (int inset = 0; inset < FRAME_WIDTH; ++inset) {
+        const Rgb want = inset < FRAME_LINE_WIDTH ? LIGHT : DARK;
         std::string wrong;
         forRing(c, inset, [&](int x, int y) {
             if (wrong.empty() && !(screenPixel(x, y) == want))
@@ -123,8 +123,8 @@ testing::AssertionResult frameAt(Cell c, std::optional<Rgb> inside)
             return testing::AssertionFailure() << "frame of cell " << c.x << "," << c.y << ": " << wrong;
     }
     const SDL_Rect r = cellRect(c.x, c.y);
-    for (int y = r.y + FOCUS_FRAME_WIDTH; y < r.y + r.h - FOCUS_FRAME_WIDTH; ++y)
-        for (int x = r.x + FOCUS_FRAME_WIDTH; x < r.x + r.w - FOCUS_FRAME_WIDTH; ++x) {
+    for (int y = r.y + FRAME_WIDTH; y < r.y + r.h - FRAME_WIDTH; ++y)
+        for (int x = r.x + FRAME_WIDTH; x < r.x + r.w - FRAME_WIDTH; ++x) {
             const Rgb want = inside ? *inside : fixture::backgroundPixel(x, y);
             if (!(screenPixel(x, y) == want))
                 return testing::AssertionFailure()
@@ -697,9 +697,9 @@ TEST_F(KeyboardFocus, SpaceOnTheTurnedCardOrAFoundPairDoesNothing)
 bool ringsIntact(Cell c)
 {
     bool intact = true;
-    for (int inset = 0; inset < FOCUS_FRAME_WIDTH; ++inset)
+    for (int inset = 0; inset < FRAME_WIDTH; ++inset)
         forRing(c, inset, [&](int x, int y) {
-            intact = intact && screenPixel(x, y) == (inset < FOCUS_RING_WIDTH ? LIGHT : DARK);
+            intact = intact && screenPixel(x, y) == (inset < FRAME_LINE_WIDTH ? LIGHT : DARK);
         });
     return intact;
 }
