@@ -104,6 +104,21 @@ std::vector<Place> screenTexts()
     places.push_back({"best line", bestLineText(true, Record{}), mediumFont, PANEL_BAND_WIDTH});
     for (const PanelLine& line : pauseLines)
         places.push_back({"pause line", _(line.text), mediumFont, PANEL_BAND_WIDTH});
+    // The end panel of a game of several players: who won (each seat in turn, or a draw), the
+    // line that says the board was completed, and every seat's pairs.
+    places.push_back({"several players' second line", _("Completed in"), mediumFont, PANEL_BAND_WIDTH});
+    for (int choice = 0; choice < PLAYERS_CHOICE_COUNT; ++choice) {
+        Turns together = startTurns(choice);
+        if (!severalPlayers(together))
+            continue;
+        for (int winner = -1; winner < together.players; ++winner) {
+            for (int seat = 0; seat < together.players; ++seat)
+                together.pairs[seat] = winner < 0 ? 9 : (seat == winner ? 18 : 9);
+            places.push_back({"winner line", winnerLine(together), mediumFont, PANEL_BAND_WIDTH});
+            pairsLine(together, text, sizeof text);
+            places.push_back({"pairs line", text, mediumFont, PANEL_BAND_WIDTH});
+        }
+    }
     return places;
 }
 
