@@ -5,15 +5,16 @@
 #include "engine/EventSource.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/CardPictures.h"
-#include "game/Clock.h"
-#include "game/Entry.h"
-#include "game/MainScreen.h"
-#include "game/OwnPictureSets.h"
-#include "game/Play.h"
-#include "game/Records.h"
-#include "game/RecordsFile.h"
 #include "game/model/Board.h"
+#include "game/play/Clock.h"
+#include "game/play/Play.h"
+#include "game/records/Records.h"
+#include "game/records/RecordsFile.h"
+#include "game/screens/MainScreen.h"
+#include "game/sets/PictureSets.h"
+#include "game/start/Entry.h"
+#include "game/text/Labels.h"
+#include "game/text/TextFonts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -363,7 +364,7 @@ bool listBenchPhotos(benchmark::State& state, int photos)
     }
     setenv("XDG_DATA_HOME", home, 1);
     listOwnSets();
-    if (pictureSetCount() != ICON_SET_COUNT + 1) {
+    if (pictureSetCount() != BUILT_IN_SET_COUNT + 1) {
         state.SkipWithError("no set of photos there");
         return false;
     }
@@ -405,7 +406,7 @@ void BM_OwnSetSamples(benchmark::State& state)
             break;
         state.ResumeTiming();
         SDL_Surface* samples[3] = {};
-        benchmark::DoNotOptimize(setSamples(ICON_SET_COUNT, samples));
+        benchmark::DoNotOptimize(setSamples(BUILT_IN_SET_COUNT, samples));
         state.PauseTiming();
         forgetOwnSets();
         state.ResumeTiming();
@@ -441,7 +442,7 @@ void BM_OwnSetChosen(benchmark::State& state)
             break;
         state.ResumeTiming();
         int pairsLeft = 0;
-        benchmark::DoNotOptimize(loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft));
+        benchmark::DoNotOptimize(loadSetFaces(BUILT_IN_SET_COUNT, nullptr, &pairsLeft));
         state.PauseTiming();
         forgetOwnSets();
         state.ResumeTiming();
@@ -471,14 +472,14 @@ void BM_OwnSetFirstDeal6x6(benchmark::State& state)
             cache = std::make_unique<FaceCacheHome>();
         setBoardSize(4);
         int pairsLeft = 0;
-        if (!listBenchPhotos(state, photos) || !loadSetFaces(ICON_SET_COUNT, nullptr, &pairsLeft))
+        if (!listBenchPhotos(state, photos) || !loadSetFaces(BUILT_IN_SET_COUNT, nullptr, &pairsLeft))
             break;
-        iconSet = ICON_SET_COUNT;
+        iconSet = BUILT_IN_SET_COUNT;
         setBoardSize(6);
         state.ResumeTiming();
         benchmark::DoNotOptimize(dealFaceCount(true));
         state.PauseTiming();
-        iconSet = DEFAULT_ICON_SET;
+        iconSet = DEFAULT_PICTURE_SET;
         forgetOwnSets();
         setBoardSize(4);
         state.ResumeTiming();

@@ -70,7 +70,7 @@ else()
   file(RELATIVE_PATH localedir_from_binary "/prefix/${PAIRVANE_INSTALL_GAMELIBDIR}"
        "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
 endif()
-set_property(SOURCE game/Language.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE game/text/Language.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   PAIRVANE_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}"
   PAIRVANE_LOCALEDIR_FROM_BINARY="${localedir_from_binary}")
 

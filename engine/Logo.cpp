@@ -3,7 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
-#include "game/MainScreen.h"
+#include "game/screens/MainScreen.h"
 
 int logoReady = 0;
 int logoShown = 0;

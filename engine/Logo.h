@@ -19,6 +19,9 @@ constexpr const char* BIG_LOGO_FILE = "pics/rizirazavuz.png";
 // the background) and loads the icon.
 void initLogo(SDL_Surface* target, SDL_Surface* bigLogoPicture);
 void drawLogoIcon();
+// Shows the big logo, or hides it again. Hiding calls back up into the game: the main
+// screen's full redraw (game/screens/MainScreen.h) paints over it, the engine's one call into
+// the game.
 void toggleLogo();
 
 // The icon's hot area: strictly left of logoHotWidth and strictly below logoIconY.

@@ -12,7 +12,7 @@ Card board[MAX_BOARD_SIZE][MAX_BOARD_SIZE]{};
 std::int32_t boardSize = 4;
 std::int32_t boardOriginX = boardOriginFor(4);
 std::int32_t boardOriginY = boardOriginYFor(4);
-std::int32_t iconSet = DEFAULT_ICON_SET;
+std::int32_t iconSet = DEFAULT_PICTURE_SET;
 std::int32_t redrawPending = 1;
 
 int pairsFor(int size) { return size * size / 2; }

@@ -11,11 +11,11 @@ constexpr int CELL_SIZE = 74;
 constexpr int MAX_BOARD_SIZE = 6;
 constexpr int BOARD_EXTENT = 444;
 constexpr int FACES_PER_SET = 30;
-constexpr int ICON_SET_COUNT = 3;
+constexpr int BUILT_IN_SET_COUNT = 3;
 // The built-in picture sets by their names, which are also how the records know them.
-constexpr const char* BUILT_IN_SET_NAMES[ICON_SET_COUNT] = {"animals", "food", "things"};
+constexpr const char* BUILT_IN_SET_NAMES[BUILT_IN_SET_COUNT] = {"animals", "food", "things"};
 // The set a run starts with, and the one a player's set that can no longer be played gives way to.
-constexpr int DEFAULT_ICON_SET = 1;
+constexpr int DEFAULT_PICTURE_SET = 1;
 
 // Every board is centred on this screen point.
 constexpr int BOARD_CENTRE_X = 543;

@@ -5,9 +5,6 @@
 #include "game/model/Board.h"
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 enum class FontSize { Small, Medium, Large }; // 20, 32 and 40 points
 enum class TextColour { Normal, Hover, Selected };
@@ -88,7 +85,7 @@ extern const HelpButton helpHoverOrder[3];   // Prev, Next, Close
 extern const HelpButton helpUnhoverOrder[3]; // Close, Next, Prev
 const ModalLabel* findHelpButton(int x, int y);
 
-extern const ModalLabel iconSetClose;
+extern const ModalLabel pictureSetClose;
 
 struct SampleRow {
     int y;
@@ -98,14 +95,17 @@ struct SampleRow {
 };
 constexpr int SAMPLE_X[3] = {350, 424, 498};
 constexpr int SELECTED_MARKER_X = 580;
-extern const SampleRow sampleRows[ICON_SET_COUNT];
+extern const SampleRow sampleRows[BUILT_IN_SET_COUNT];
 int findSampleRow(int x, int y); // -1 outside every row
 
-// Congratulations panel.
+// Where a text `renderedWidth` wide starts when centred in the band `width` wide from `left`;
+// a text wider than the band sticks out on both sides.
+int centredX(int left, int width, int renderedWidth);
+
+// Congratulations panel: its lines are centred in the band.
 constexpr int PANEL_LINE_COUNT = 6;
 constexpr int PANEL_BAND_LEFT = 315;
 constexpr int PANEL_BAND_WIDTH = 444;
-int panelLineX(int renderedWidth);
 int panelLineY(int line);
 // Writes line `line` (0..5) into `buffer`.
 void formatPanelLine(int line, const GameState& state, int currentBoardSize, char* buffer, int bufferSize);
@@ -147,30 +147,3 @@ struct DigitPlacement {
 // A one is centred in its slot only when zeroWidth == 3 * oneWidth - 20, as the digit
 // pictures are made.
 int placeClockDigits(std::int64_t seconds, int zeroWidth, int oneWidth, DigitPlacement* out, int capacity);
-
-// Help text: the game's first 37 lines, then the keys of every screen, the pause, the
-// players, own sets and the records.
-constexpr int HELP_LINE_COUNT = 96;
-constexpr int HELP_VISIBLE_LINES = 13;
-constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
-constexpr int HELP_TEXT_X = 321;
-constexpr int HELP_TEXT_Y = 45;
-constexpr int HELP_LINE_PITCH = 30;
-constexpr int HELP_TEXT_ROOM = 757 - HELP_TEXT_X + 1; // to the panel's right edge
-extern const char* const helpText[HELP_LINE_COUNT];
-
-// The help text by paragraph, for a language that wraps it anew. English keeps the lines
-// above as they have always been broken. A Text paragraph's first line is indented; an Item
-// (a key and what it does, a step) is wrapped from the margin.
-enum class HelpPart { Heading, Text, Item, KeyLine, Gap };
-struct HelpParagraph {
-    HelpPart part;
-    const char* text; // marked for translation; nullptr for a gap
-};
-constexpr int HELP_PARAGRAPH_COUNT = 56;
-extern const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT];
-// The help's lines in the player's language: the English lines when no paragraph has a
-// translation, else every paragraph wrapped to `room` by `width` (a text's drawn width).
-std::vector<std::string> helpLines(const std::function<int(const std::string&)>& width, int room);
-// The first line of the last page of `lineCount` lines.
-int helpMaxFirstLine(int lineCount);

@@ -2,6 +2,7 @@
 #include "game/model/RecordTable.h"
 
 #include "game/model/Texts.h"
+#include "game/model/Utf8Text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The rules of a picture set's folder: which pairs its files and its pairs.txt make. Fed the
-// names and the text by game/SetSearch.cpp; nothing here reads a file or the environment.
+// names and the text by game/sets/SetSearch.cpp; nothing here reads a file or the environment.
 #pragma once
 
 #include <cstdint>

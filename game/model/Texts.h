@@ -22,6 +22,3 @@ const char* translatedPlural(const char* singular, const char* plural, unsigned 
 
 #include <string>
 #include <vector>
-
-// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
-std::vector<char32_t> codePoints(const std::string& text);

@@ -1,7 +1,7 @@
 // The checks a catalog's text passes before it stands in for the English one.
 #include "game/model/TranslationChecks.h"
 
-#include "game/model/Texts.h"
+#include "game/model/Utf8Text.h"
 
 #include <cstring>
 

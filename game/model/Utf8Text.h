@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isValidUtf8(const std::string& text);
@@ -12,3 +13,6 @@ bool isValidUtf8(const std::string& text);
 // safe for a terminal: the line still goes through escapeControlCharacters
 // (game/model/EscapedNames.h) as it is written.
 std::string printableName(const std::string& name);
+
+// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::vector<char32_t> codePoints(const std::string& text);

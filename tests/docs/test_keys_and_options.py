@@ -17,12 +17,12 @@ SOURCE_DIR = os.environ.get("PAIRVANE_SOURCE_DIR",
 
 # screen, source file, function
 KEY_SOURCES = [
-    ("main", "game/MainScreenInput.cpp", "handleKey"),
-    ("main", "game/KeyboardKeys.cpp", "findMainKeyPress"),
-    ("main", "game/KeyboardFocus.cpp", "moveKeyboardFocus"),
-    ("selection", "game/IconSetScreen.cpp", "selectionKeyOf"),
-    ("help", "game/KeyboardKeys.cpp", "pressForHelpKey"),
-    ("every", "game/ModalScreens.cpp", "handleModalCommonEvent"),
+    ("main", "game/screens/MainScreenInput.cpp", "handleKey"),
+    ("main", "game/screens/KeyboardKeys.cpp", "findMainKeyPress"),
+    ("main", "game/board/KeyboardFocus.cpp", "moveKeyboardFocus"),
+    ("selection", "game/screens/PictureSetScreen.cpp", "selectionKeyOf"),
+    ("help", "game/screens/KeyboardKeys.cpp", "pressForHelpKey"),
+    ("every", "game/screens/ModalScreens.cpp", "handleModalCommonEvent"),
 ]
 
 # How the documents name the keys that are not a single letter or digit, longest first so
@@ -150,7 +150,7 @@ def launcher_options():
 
 
 def binary_options():
-    return set(re.findall(r'^\s*\{"(-[\w-]+)",', read("game/CommandLine.cpp"), re.MULTILINE))
+    return set(re.findall(r'^\s*\{"(-[\w-]+)",', read("game/start/CommandLine.cpp"), re.MULTILINE))
 
 
 def options_listed(text):
@@ -167,7 +167,7 @@ def launcher_usage():
 
 
 def binary_usage():
-    source = read("game/CommandLine.cpp")
+    source = read("game/start/CommandLine.cpp")
     usage = source[source.index('"Options:\\n"'):source.index("out);")]
     return "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', usage)).replace("\\n", "\n")
 
@@ -242,8 +242,8 @@ class DocumentedOptionsTest(unittest.TestCase):
     def test_every_document_names_the_players_files(self):
         documents = {"README": read("README.md"), "manual page": read("dist/pairvane.6"),
                      "launcher --help": read("dist/pairvane.sh.in"),
-                     "game --help": binary_usage() + read("game/CommandLine.cpp"),
-                     "game's help": read("game/model/Layout.cpp")}
+                     "game --help": binary_usage() + read("game/start/CommandLine.cpp"),
+                     "game's help": read("game/model/HelpText.cpp")}
         for name, text in documents.items():
             for needed in ("pairvane/records", "pairvane/sets"):
                 with self.subTest(document=name, file=needed):

@@ -17,11 +17,11 @@ SMALL_FONT_SIZE = 20
 def help_lines():
     """The help text as the game holds it: the string literals of its table, each alone or
     marked for translation."""
-    with open(os.path.join(SOURCE_DIR, "game", "model", "Layout.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(SOURCE_DIR, "game", "model", "HelpText.cpp"), encoding="utf-8") as f:
         source = f.read()
     table = re.search(r"helpText\[HELP_LINE_COUNT\] = \{(.*?)\n\};", source, re.DOTALL)
     if not table:
-        raise AssertionError("no help table in Layout.cpp")
+        raise AssertionError("no help table in HelpText.cpp")
     return [bytes(literal, "utf-8").decode("unicode_escape")
             for literal in re.findall(r'^\s*(?:\w+\()?"((?:[^"\\]|\\.)*)"\)?,', table.group(1),
                                       re.MULTILINE)]
@@ -37,7 +37,7 @@ class HelpPagesTest(GameTestCase):
     def test_every_page_is_reachable_and_drawn(self):
         lines = help_lines()
         visible = modal.HELP_LINES
-        with open(os.path.join(SOURCE_DIR, "game", "model", "Layout.h"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE_DIR, "game", "model", "HelpText.h"), encoding="utf-8") as f:
             count = int(re.search(r"HELP_LINE_COUNT = (\d+);", f.read()).group(1))
         self.assertEqual(len(lines), count, "every line of the table read")
         self.assertGreater(len(lines), 37, "the help holds more than the first pages")

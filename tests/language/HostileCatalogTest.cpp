@@ -8,10 +8,9 @@
 #include "support/Subprocess.h"
 
 #include "engine/Platform.h"
-#include "game/Language.h"
-#include "game/MainScreen.h"
 #include "game/model/Board.h"
 #include "game/model/Texts.h"
+#include "game/text/Language.h"
 
 #include <gtest/gtest.h>
 

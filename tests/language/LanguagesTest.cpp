@@ -1,16 +1,17 @@
 // Every language against the real fonts: each text a player reads has its letters in the
 // font it is drawn in and fits its place at the size drawn; Cyrillic and Greek words show
 // their letters on cards.
-#include "game/CardPictures.h"
-#include "game/Language.h"
-#include "game/OwnPictureSets.h"
-#include "game/TextFonts.h"
 #include "game/model/Board.h"
 #include "game/model/FacePixels.h"
+#include "game/model/HelpText.h"
 #include "game/model/Layout.h"
 #include "game/model/RecordTable.h"
 #include "game/model/Texts.h"
 #include "game/model/Turns.h"
+#include "game/sets/PictureSets.h"
+#include "game/text/Labels.h"
+#include "game/text/Language.h"
+#include "game/text/TextFonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -76,7 +77,7 @@ std::vector<Place> screenTexts()
                     {"main label", labelText(entry, running), fontOf(entry.font), labelRoom(entry)});
     for (const ModalLabel& label : helpButtons)
         places.push_back({"help button", _(label.text), mediumFont, labelRoom(label)});
-    places.push_back({"selection Close", _(iconSetClose.text), mediumFont, labelRoom(iconSetClose)});
+    places.push_back({"selection Close", _(pictureSetClose.text), mediumFont, labelRoom(pictureSetClose)});
     places.push_back({"selection marker", _("Selected"), smallFont, NOTE_ROOM});
     char text[256];
     for (int pairs : {0, 1, 2, 5, 17}) {
@@ -446,9 +447,9 @@ TEST_F(LanguagesTest, CyrillicAndGreekWordsShowTheirLettersOnCards)
     setenv("XDG_DATA_HOME", folder, 1);
     setenv("XDG_DATA_DIRS", folder, 1);
     listOwnSets();
-    ASSERT_EQ(pictureSetCount(), ICON_SET_COUNT + 2);
+    ASSERT_EQ(pictureSetCount(), BUILT_IN_SET_COUNT + 2);
     setBoardSize(6); // a deal of 18 pairs: every word of the sets
-    for (int set = ICON_SET_COUNT; set < pictureSetCount(); ++set) {
+    for (int set = BUILT_IN_SET_COUNT; set < pictureSetCount(); ++set) {
         int pairsLeft = 0;
         ASSERT_TRUE(loadSetFaces(
             set, [](int, int) {}, &pairsLeft))

@@ -16,14 +16,15 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/CardPictures.h"
-#include "game/Entry.h"
-#include "game/KeyboardFocus.h"
-#include "game/OwnPictureSets.h"
-#include "game/Play.h"
+#include "game/board/BoardCells.h"
+#include "game/board/FadingCards.h"
+#include "game/board/KeyboardFocus.h"
 #include "game/model/Layout.h"
 #include "game/model/SetFolders.h"
 #include "game/model/Turns.h"
+#include "game/play/Play.h"
+#include "game/sets/PictureSets.h"
+#include "game/start/Entry.h"
 #include "support/Expected.h"
 #include "support/GameHarness.h"
 
@@ -55,7 +56,7 @@ struct Coverage {
     long hits = 0, misses = 0;
     long stopsInFade = 0, startsInFade = 0, deepestFade = 0, lateCompletions = 0;
     long selectOpened = 0, helpOpened = 0;
-    long setChosen[ICON_SET_COUNT] = {};
+    long setChosen[BUILT_IN_SET_COUNT] = {};
     long ownSetsChosen = 0;
     long volumeSteps = 0, logoToggles = 0, calendarMoves = 0;
     long focusMoves = 0, keyTurns = 0, modalKeyCloses = 0;
@@ -153,7 +154,7 @@ private:
     int orphanDecrements_ = 0; // applied to the deal on the board since it was dealt
     int lastLogoShown_ = 0;
     int lastVolume_ = 0;
-    int lastIconSet_ = 0;
+    int lastPictureSet_ = 0;
     int targetX_ = -1, targetY_ = -1; // the card the keyboard player heads for
     bool wasPaused_ = false;
     int pausedSeconds_ = 0; // what the clock showed as the pause started
@@ -175,7 +176,7 @@ void Monkey::install()
     lastHits_ = game.hits;
     lastLogoShown_ = logoShown;
     lastVolume_ = volume;
-    lastIconSet_ = iconSet;
+    lastPictureSet_ = iconSet;
     active = this;
     setCalendarSource(monkeyCalendar);
     setWaitFunction(monkeyWait);
@@ -344,7 +345,7 @@ void Monkey::followScreen(const SDL_Event& e)
                                       e.key.keysym.sym == SDLK_ESCAPE);
         if (closingKey)
             ++cov_.modalKeyCloses;
-        if (closingKey || (press && iconSetClose.area.contains(e.button.x, e.button.y)))
+        if (closingKey || (press && pictureSetClose.area.contains(e.button.x, e.button.y)))
             modal_ = false;
         return;
     }
@@ -404,13 +405,13 @@ void Monkey::noteChanges()
         ++cov_.logoToggles;
     if (volume != lastVolume_)
         ++cov_.volumeSteps;
-    if (iconSet != lastIconSet_ && iconSet >= 0 && iconSet < ICON_SET_COUNT)
+    if (iconSet != lastPictureSet_ && iconSet >= 0 && iconSet < BUILT_IN_SET_COUNT)
         ++cov_.setChosen[iconSet];
-    if (iconSet != lastIconSet_ && iconSet >= ICON_SET_COUNT)
+    if (iconSet != lastPictureSet_ && iconSet >= BUILT_IN_SET_COUNT)
         ++cov_.ownSetsChosen;
     lastLogoShown_ = logoShown;
     lastVolume_ = volume;
-    lastIconSet_ = iconSet;
+    lastPictureSet_ = iconSet;
 }
 
 void Monkey::checkEnding()
@@ -982,7 +983,7 @@ SDL_Event Monkey::modalEvent(ModalAim aim)
 {
     int x = 0, y = 0;
     switch (aim) {
-    case ModalAim::Close: pointIn(iconSetClose.area, &x, &y); return pressAt(x, y);
+    case ModalAim::Close: pointIn(pictureSetClose.area, &x, &y); return pressAt(x, y);
     case ModalAim::Scroll: {
         // Help is mostly read forwards; the selection's pages are gone through both ways, so
         // the built-in sets are reached as often from a player's set's page as the reverse.
@@ -996,7 +997,7 @@ SDL_Event Monkey::modalEvent(ModalAim aim)
             static const int gaps[] = {58, 122, 166, 210, 274, 360, 424};
             y = pickOf(gaps);
         } else {
-            pointIn(sampleRows[uniform(0, ICON_SET_COUNT - 1)].area, &x, &y);
+            pointIn(sampleRows[uniform(0, BUILT_IN_SET_COUNT - 1)].area, &x, &y);
         }
         return pressAt(x, y);
     default:
@@ -1199,10 +1200,10 @@ void Monkey::checkReach()
             fail("the run never completed a game on a board of %d", size);
     if (cov_.selectOpened == 0 || cov_.helpOpened == 0)
         fail("the run never opened both modal screens");
-    for (int set = 0; set < ICON_SET_COUNT; ++set)
+    for (int set = 0; set < BUILT_IN_SET_COUNT; ++set)
         if (cov_.setChosen[set] == 0)
             fail("the run never chose picture set %d", set);
-    if (pictureSetCount() > ICON_SET_COUNT && cov_.ownSetsChosen == 0)
+    if (pictureSetCount() > BUILT_IN_SET_COUNT && cov_.ownSetsChosen == 0)
         fail("the run never chose one of the own sets present");
     if (cov_.stopsInFade == 0 || cov_.startsInFade == 0)
         fail("the run never stopped and started a game while a pair faded");

@@ -1,6 +1,6 @@
 // Cases the monkey found, kept as small scripted games.
 #include "engine/Platform.h"
-#include "game/Play.h"
+#include "game/board/FadingCards.h"
 #include "game/model/Board.h"
 #include "support/Expected.h"
 #include "support/GameHarness.h"

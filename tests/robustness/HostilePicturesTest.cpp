@@ -5,8 +5,8 @@
 #include "support/PictureFiles.h"
 #include "support/ScratchFolder.h"
 
-#include "game/PictureDecoders.h"
-#include "game/PictureDecoding.h"
+#include "game/pictures/PictureDecoding.h"
+#include "game/pictures/formats/PictureDecoders.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,7 @@
 #include "support/GameHarness.h"
 
 #include "engine/Sound.h"
-#include "game/CardPictures.h"
-#include "game/MainScreen.h"
+#include "game/screens/MainScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The records file against other processes and crashes: two games finishing at the same
 // moment both keep their records, and a game killed anywhere between writing its temporary
 // file and renaming it leaves the old file or the new one, whole.
-#include "game/Records.h"
+#include "game/records/Records.h"
 #include "support/FixtureTree.h"
 
 #include <gtest/gtest.h>

@@ -12,10 +12,10 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/CardPictures.h"
-#include "game/Entry.h"
-#include "game/Play.h"
+#include "game/board/FadingCards.h"
+#include "game/model/HelpText.h"
 #include "game/model/Layout.h"
+#include "game/start/Entry.h"
 #include "support/Events.h"
 #include "support/Script.h"
 #include "support/Sounds.h"
@@ -146,15 +146,15 @@ void addHelpScreen(const SDL_Event& opener)
     });
 }
 
-void addIconSetScreen(const SDL_Event& opener, int chosen)
+void addPictureSetScreen(const SDL_Event& opener, int chosen)
 {
     add(opener);
-    add(moveToCentre(iconSetClose.area));
+    add(moveToCentre(pictureSetClose.area));
     add(nowhere);
     for (int row : {2, 0, 1, chosen})
         add(pressCentre(sampleRows[row].area));
     add(press(20, 20)); // outside every row: nothing
-    add(pressCentre(iconSetClose.area));
+    add(pressCentre(pictureSetClose.area));
     add([chosen] {
         check(iconSet == chosen, "the chosen picture set is kept");
         say("picture set " + std::to_string(chosen) + " chosen");
@@ -218,8 +218,8 @@ void buildTour()
     addLogo();
     addHelpScreen(pressCentre(pressRegion(MainControl::Help)));
     addHelpScreen(key(SDLK_h));
-    addIconSetScreen(key(SDLK_e), 0);
-    addIconSetScreen(pressCentre(pressRegion(MainControl::Select)), 2);
+    addPictureSetScreen(key(SDLK_e), 0);
+    addPictureSetScreen(pressCentre(pressRegion(MainControl::Select)), 2);
     addGame(MainControl::Small, 2);
     addGame(MainControl::Medium, 4);
     addGame(MainControl::Large, 6);

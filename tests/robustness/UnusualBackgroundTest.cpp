@@ -10,11 +10,12 @@
 
 #include "engine/BrovikEngine.h"
 #include "engine/Platform.h"
-#include "game/CardPictures.h"
-#include "game/Entry.h"
-#include "game/MainScreen.h"
-#include "game/Play.h"
+#include "game/board/BoardCells.h"
+#include "game/canvas/GamePictures.h"
 #include "game/model/Layout.h"
+#include "game/play/Play.h"
+#include "game/screens/MainScreen.h"
+#include "game/start/Entry.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

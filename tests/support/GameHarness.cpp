@@ -8,12 +8,14 @@
 #include "engine/Logo.h"
 #include "engine/Platform.h"
 #include "engine/Sound.h"
-#include "game/CardPictures.h"
-#include "game/Entry.h"
-#include "game/KeyboardFocus.h"
-#include "game/MainScreen.h"
-#include "game/Records.h"
+#include "game/board/FadingCards.h"
+#include "game/board/KeyboardFocus.h"
 #include "game/model/Turns.h"
+#include "game/play/Play.h"
+#include "game/records/Records.h"
+#include "game/screens/MainScreen.h"
+#include "game/start/Entry.h"
+#include "game/text/TextFonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,3 +29,14 @@ OwnSetHome::~OwnSetHome()
     if (!path_.empty())
         removeTree(path_);
 }
+
+ProcessResult runListSets(const std::string& binary, const std::string& workingDirectory,
+                          std::vector<std::pair<std::string, std::string>> environment)
+{
+    ProcessOptions options;
+    options.arguments = {"--list-sets"};
+    options.workingDirectory = workingDirectory;
+    options.environment = std::move(environment);
+    options.environment.emplace_back("DISPLAY", "");
+    return runProcess(binary, options, std::chrono::seconds(30));
+}

@@ -1,7 +1,10 @@
 // A data home of the tests' own for the player's picture sets, and reading what the game said.
 #pragma once
 
+#include "support/Subprocess.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 // The lines of a text, as the game wrote them to standard error.
@@ -23,3 +26,8 @@ public:
 private:
     std::string path_;
 };
+
+// The game's --list-sets, run from `workingDirectory` with no display and `environment` on top
+// of the test's own; given 30 seconds.
+ProcessResult runListSets(const std::string& binary, const std::string& workingDirectory,
+                          std::vector<std::pair<std::string, std::string>> environment);

@@ -294,7 +294,8 @@ TEST(CongratulationsPanel, LinesAreCentredInTheBand)
         {200, 437}, {201, 436}, {444, 315}, {445, 315}, {450, 312}, {451, 312}, {0, 537}, {500, 287},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(panelLineX(c.width), c.x) << "a line " << c.width << " pixels wide";
+        EXPECT_EQ(centredX(PANEL_BAND_LEFT, PANEL_BAND_WIDTH, c.width), c.x)
+            << "a line " << c.width << " pixels wide";
 
     const int ys[PANEL_LINE_COUNT] = {50, 110, 150, 190, 230, 290};
     for (int line = 0; line < PANEL_LINE_COUNT; ++line)

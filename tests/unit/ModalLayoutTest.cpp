@@ -1,5 +1,6 @@
 // The modal screens' tables without SDL: the help text and paging limits, and which button
 // or picture row a point on the help or selection screen lands on.
+#include "game/model/HelpText.h"
 #include "game/model/Layout.h"
 #include "game/model/SelectionPages.h"
 
@@ -151,7 +152,7 @@ struct SelectionPoint {
     bool close; // on the Close button
 };
 
-TEST(IconSetAreas, RowsAndCloseTakeTheirAreasWithInclusiveBounds)
+TEST(PictureSetAreas, RowsAndCloseTakeTheirAreasWithInclusiveBounds)
 {
     const SelectionPoint cases[] = {
         {471, 446, -1, true},  {583, 474, -1, true},  {471, 474, -1, true},  {583, 446, -1, true},
@@ -167,7 +168,7 @@ TEST(IconSetAreas, RowsAndCloseTakeTheirAreasWithInclusiveBounds)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
         EXPECT_EQ(findSampleRow(c.x, c.y), c.set);
-        EXPECT_EQ(iconSetClose.area.contains(c.x, c.y), c.close);
+        EXPECT_EQ(pictureSetClose.area.contains(c.x, c.y), c.close);
     }
 }
 

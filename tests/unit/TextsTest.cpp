@@ -2,8 +2,10 @@
 // translated headings, the help text wrapped anew for a translated language, and a
 // translation that would misuse printf or the terminal left for the English text.
 #include "game/model/Texts.h"
+#include "game/model/HelpText.h"
 #include "game/model/Layout.h"
 #include "game/model/RecordTable.h"
+#include "game/model/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,12 @@
+// Regions of the screen: the background restored over one, and one shown on the display.
+#pragma once
+
+#include "game/model/Layout.h"
+
+#include <SDL.h>
+
+// Copies a region of the background, edges included, onto the screen, wiping what was drawn
+// there; returns its rectangle for the update that shows it.
+SDL_Rect restoreRegion(const Region& region);
+// Shows a rectangle of the screen on the display.
+void updateRect(const SDL_Rect& rect);

@@ -1,0 +1,181 @@
+// Turning cards: first card, second card, misses that turn back, hits that fade away.
+#include "game/play/Play.h"
+
+#include "engine/BrovikEngine.h"
+#include "engine/Platform.h"
+#include "engine/Sound.h"
+#include "game/board/BoardCells.h"
+#include "game/board/FadingCards.h"
+#include "game/board/KeyboardFocus.h"
+#include "game/canvas/ScreenRegions.h"
+#include "game/model/Turns.h"
+#include "game/play/Clock.h"
+#include "game/records/Records.h"
+#include "game/screens/MainScreen.h"
+
+#include <cstdlib>
+#include <vector>
+
+int handleBoardClick(int x, int y)
+{
+    int cellX = 0;
+    int cellY = 0;
+    if (pixelToCell(x, y, &cellX, &cellY) == -1)
+        return 0;
+    // During the computer's turn the board is its own: a press there is taken, and ignored.
+    if (!computerHasTurn(turns))
+        turnCard(cellX, cellY);
+    return 1;
+}
+
+std::string congratsBestLine;
+
+namespace {
+
+CardSeen cardSeen = nullptr;
+
+void seeTurnedCard(int cellX, int cellY)
+{
+    if (cardSeen)
+        cardSeen(cellX, cellY);
+}
+
+} // namespace
+
+void tellTurnedCards(CardSeen seen) { cardSeen = seen; }
+
+void turnCard(int cellX, int cellY)
+{
+    if (cellX >= boardSize || cellY >= boardSize)
+        return;
+    if (board[cellX][cellY].removed)
+        return;
+
+    if (game.oneCardUp == 0) {
+        game.oneCardUp = 1;
+        game.firstCardX = cellX;
+        game.firstCardY = cellY;
+        flipCard(cellX, cellY);
+        seeTurnedCard(cellX, cellY);
+        return;
+    }
+
+    game.secondCardX = cellX;
+    game.secondCardY = cellY;
+    if (cellX == game.firstCardX && cellY == game.firstCardY)
+        return;
+
+    flipCard(cellX, cellY);
+    seeTurnedCard(cellX, cellY);
+    game.oneCardUp = 0;
+
+    Card& first = board[game.firstCardX][game.firstCardY];
+    Card& second = board[game.secondCardX][game.secondCardY];
+    if (first.face == second.face) {
+        scoreHit();
+        scoreTurnHit(turns);
+        first.removed = 1;
+        second.removed = 1;
+        vanishPair(game.firstCardX, game.firstCardY, game.secondCardX, game.secondCardY);
+        // A fade outlives a Stop and lowers the next deal's count; if that deal was played
+        // to its end meanwhile, the count stays at zero instead of going below.
+        if (game.pairsLeft > 0) {
+            game.pairsLeft -= 1;
+            if (game.pairsLeft == 0)
+                completeGame();
+        }
+        drawMainScreen();
+        return;
+    }
+
+    scoreMiss();
+    // Both faces stay up for the pause; events wait in the queue meanwhile.
+    waitMilliseconds(MISS_PAUSE_MS);
+    flipCard(game.firstCardX, game.firstCardY);
+    flipCard(game.secondCardX, game.secondCardY);
+    scoreTurnMiss(turns);
+    // The turn passes as the cards turn back, in sight, not at the next event.
+    if (severalPlayers(turns))
+        drawClock();
+}
+
+void flipCard(int x, int y)
+{
+    Card& card = board[x][y];
+    if (card.removed)
+        return;
+    const SDL_Rect cell = cellRect(x, y);
+    restoreCell(cell);
+    if (card.faceUp) {
+        drawCard(x, y, 0);
+        card.faceUp = 0;
+    } else {
+        drawCard(x, y, card.face, card.side);
+        card.faceUp = 1;
+    }
+    drawKeyboardFocusOver(x, y);
+    playSound(game.flipSound);
+    redrawPending = 1;
+    updateRect(cell);
+}
+
+void scoreHit()
+{
+    const int r = std::rand() % 3;
+    playSound(r == 0 ? game.hitSound : r == 1 ? game.hit2Sound : game.hit3Sound);
+    game.hits += 1;
+}
+
+void scoreMiss()
+{
+    const int r = std::rand() % 3;
+    playSound(r == 0 ? game.missSound : r == 1 ? game.miss2Sound : game.miss3Sound);
+    game.misses += 1;
+}
+
+void completeGame()
+{
+    playSound(game.cheeringSound);
+    // A fade that outlived its game can count off the last pair of a deal nobody played; a
+    // stopped game counts for nothing.
+    const bool played = game.running == 1;
+    game.running = 0;
+    game.pauseAsked = 0;
+    redrawPending = 1;
+    game.congratsShown = 1;
+    congratsBestLine.clear();
+    // A game of several players keeps no record; its seventh line lists everyone's pairs.
+    if (severalPlayers(turns)) {
+        char line[128];
+        pairsLine(turns, line, sizeof line);
+        congratsBestLine = line;
+    } else if (played) {
+        const RecordOutcome outcome = keepGameRecord(recordOfThisGame());
+        congratsBestLine = bestLineText(outcome.newBest, outcome.best);
+    }
+}
+
+void vanishPair(int x1, int y1, int x2, int y2)
+{
+    const SDL_Rect a = cellRect(x1, y1);
+    const SDL_Rect b = cellRect(x2, y2);
+    FadeInProgress fade(x1, y1, x2, y2);
+    for (int step = 0; step < FADE_STEPS; ++step) {
+        handleMainEvent();
+        clockTick();
+        waitMilliseconds(FADE_STEP_MS);
+        layFadeStep(a, step);
+        layFadeStep(b, step);
+        fade.stepLaid();
+        drawKeyboardFocusOver(x1, y1);
+        drawKeyboardFocusOver(x2, y2);
+        updateRect(b);
+        updateRect(a);
+    }
+    restoreCell(a);
+    restoreCell(b);
+    drawKeyboardFocusOver(x1, y1);
+    drawKeyboardFocusOver(x2, y2);
+    updateRect(b);
+    updateRect(a);
+}

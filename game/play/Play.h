@@ -1,0 +1,24 @@
+// Playing a game: the board's clicks, turning cards, hits and misses, and the fade of a pair.
+#pragma once
+
+#include <string>
+
+int handleBoardClick(int x, int y);
+// Whoever is to know of every card turned face up, by the person or the computer: start-up
+// hands in the computer's memory (play/ComputerTurn.h), which turns cards itself through
+// turnCard. None until then.
+using CardSeen = void (*)(int cellX, int cellY);
+void tellTurnedCards(CardSeen seen);
+// The board's share of a press once it is known which cell it hit: turns the card of a
+// cell, by the person's press or the computer's move, with all that follows (the miss's
+// pause, the fade of a pair and the end of the game).
+void turnCard(int cellX, int cellY);
+void flipCard(int x, int y);
+void scoreHit();
+void scoreMiss();
+// The congratulations panel's seventh line, set when a game is completed; empty for none.
+extern std::string congratsBestLine;
+void completeGame();
+void vanishPair(int x1, int y1, int x2, int y2);
+
+constexpr unsigned MISS_PAUSE_MS = 500;
