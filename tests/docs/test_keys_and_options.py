@@ -2,7 +2,8 @@
 the manual page's key tables against the keys each screen's code reads, and the options of
 the README, the manual page and both --help texts against the launcher's and the game's own
 option tables. A key or an option added to the code without its line in the documents, or
-a documented one the code has lost, fails here.
+a documented one the code has lost, fails here. HACKING.md's table of the functions that read
+keys is held against KEY_SOURCES.
 
 The code's keys are read from the functions named in KEY_SOURCES: every SDLK_ name in a
 function's body, and in the bodies of the functions of the same file that it calls, counts.
@@ -218,6 +219,15 @@ class DocumentedKeysTest(unittest.TestCase):
         for text, keys in cases:
             with self.subTest(text):
                 self.assertEqual(keys_named(text), keys)
+
+    def test_the_developers_guide_sends_a_new_key_to_the_functions_that_read_keys(self):
+        # HACKING.md's table of where each screen reads its keys, against the functions read
+        # here: a function renamed, moved or added leaves the guide pointing elsewhere.
+        guide = read("HACKING.md")
+        section = guide[guide.index("## Adding a key"):]
+        section = section[:section.index("\n## ")]
+        listed = set(re.findall(r"^\| .+ \| `(\w+)` \| `([^`]+)` \|$", section, re.MULTILINE))
+        self.assertEqual(listed, {(function, relative) for _, relative, function in KEY_SOURCES})
 
 
 class DocumentedOptionsTest(unittest.TestCase):
