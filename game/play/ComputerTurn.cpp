@@ -26,6 +26,8 @@ void startComputer()
 {
     memory = startComputerMemory(turns.computerLevel, static_cast<std::uint64_t>(calendarSeconds()));
     nextMoveAt = NO_MOVE;
+    // From the first deal on, the computer sees every card turned, whoever turns it.
+    tellTurnedCards(noteTurnedCard);
 }
 
 void noteTurnedCard(int cellX, int cellY)

@@ -4,9 +4,9 @@
 #include <string>
 
 int handleBoardClick(int x, int y);
-// Whoever is to know of every card turned face up, by the person or the computer: start-up
-// hands in the computer's memory (play/ComputerTurn.h), which turns cards itself through
-// turnCard. None until then.
+// Whoever is to know of every card turned face up, by the person or the computer: the
+// computer hands in its memory at each deal (startComputer), and turns cards itself through
+// turnCard. None until the first deal.
 using CardSeen = void (*)(int cellX, int cellY);
 void tellTurnedCards(CardSeen seen);
 // The board's share of a press once it is known which cell it hit: turns the card of a

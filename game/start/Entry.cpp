@@ -5,8 +5,6 @@
 #include "engine/EventSource.h"
 #include "engine/Sound.h"
 #include "game/canvas/GamePictures.h"
-#include "game/play/ComputerTurn.h"
-#include "game/play/Play.h"
 #include "game/screens/MainScreen.h"
 #include "game/sets/PictureSets.h"
 #include "game/text/TextFonts.h"
@@ -125,7 +123,6 @@ void startPairvane()
     volumeIconY = VOLUME_ICON_Y;
     if (engineInit() != 0)
         engineQuit();
-    tellTurnedCards(noteTurnedCard);
     loadMainScreenAssets();
     // The main screen shows at once, while the rest loads: the player sees the game start.
     resetBoard();
