@@ -12,13 +12,6 @@ SDL_Rect cellRect(int cellX, int cellY)
                     static_cast<Sint16>(boardOriginY + CELL_SIZE * cellY), CELL_SIZE, CELL_SIZE};
 }
 
-void restoreCell(SDL_Rect cell)
-{
-    SDL_Rect place = cell;
-    if (SDL_BlitSurface(background, &cell, screen, &place) < 0)
-        reportError("A blit failed.");
-}
-
 void drawCard(int cellX, int cellY, int picture, int side)
 {
     SDL_Surface* face = cardPicture(iconSet, picture, side);

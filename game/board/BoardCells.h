@@ -1,5 +1,5 @@
-// The board's cells on the screen: where a cell lies, its square of the background, and a
-// card of the chosen picture set drawn into it.
+// The board's cells on the screen: where a cell lies, and a card of the chosen picture set
+// drawn into it.
 #pragma once
 
 #include <SDL.h>
@@ -9,5 +9,3 @@
 void drawCard(int cellX, int cellY, int picture, int side = 0);
 // Screen rectangle of a cell of the current board.
 SDL_Rect cellRect(int cellX, int cellY);
-// Copies a cell's square of the background onto the screen, wiping the card that was there.
-void restoreCell(SDL_Rect cell);

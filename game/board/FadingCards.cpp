@@ -3,6 +3,7 @@
 
 #include "engine/BrovikEngine.h"
 #include "game/board/BoardCells.h"
+#include "game/canvas/ScreenRegions.h"
 #include "game/model/Board.h"
 
 #include <vector>
@@ -33,7 +34,7 @@ void FadeInProgress::stepLaid() { fadingPairs.back().stepsLaid += 1; }
 void layFadeStep(const SDL_Rect& cell, int step)
 {
     SDL_SetAlpha(background, SDL_SRCALPHA, static_cast<Uint8>(step * FADE_ALPHA_STEP));
-    restoreCell(cell);
+    restoreRect(cell);
     // The background is see-through only for this blit: the events handled at the next step
     // may redraw the whole screen or close a modal screen, and those restores must paint the
     // background itself, not a faint layer over what was there.

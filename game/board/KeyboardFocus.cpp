@@ -19,7 +19,7 @@ void drawFrame(FocusCell cell) { drawFramedMark(cellRect(cell.x, cell.y), FOCUS_
 // what its fade has left of it.
 void paintCell(FocusCell cell)
 {
-    restoreCell(cellRect(cell.x, cell.y));
+    restoreRect(cellRect(cell.x, cell.y));
     const Card& card = board[cell.x][cell.y];
     if (!card.removed)
         drawCard(cell.x, cell.y, card.faceUp ? card.face : 0, card.side);

@@ -105,7 +105,7 @@ void flipCard(int x, int y)
     if (card.removed)
         return;
     const SDL_Rect cell = cellRect(x, y);
-    restoreCell(cell);
+    restoreRect(cell);
     if (card.faceUp) {
         drawCard(x, y, 0);
         card.faceUp = 0;
@@ -172,8 +172,8 @@ void vanishPair(int x1, int y1, int x2, int y2)
         updateRect(b);
         updateRect(a);
     }
-    restoreCell(a);
-    restoreCell(b);
+    restoreRect(a);
+    restoreRect(b);
     drawKeyboardFocusOver(x1, y1);
     drawKeyboardFocusOver(x2, y2);
     updateRect(b);

@@ -5,6 +5,7 @@
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
 #include "game/canvas/GamePictures.h"
+#include "game/canvas/ScreenRegions.h"
 #include "game/play/Pause.h"
 #include "game/start/Entry.h"
 
@@ -26,13 +27,7 @@ void dimScreen()
         reportError("A blit failed.");
 }
 
-void restorePanel()
-{
-    SDL_Rect source = panelRect;
-    SDL_Rect place = panelRect;
-    if (SDL_BlitSurface(background, &source, screen, &place) < 0)
-        reportError("A blit failed.");
-}
+void restorePanel() { restoreRect(panelRect); }
 
 bool handleModalCommonEvent(const SDL_Event& event)
 {
