@@ -18,6 +18,7 @@ set(PAIRVANE_POT "${PAIRVANE_PO_DIR}/pairvane.pot")
 # The markers of game/model/Texts.h; the shell's own `gettext` is xgettext's default.
 set(PAIRVANE_XGETTEXT_OPTIONS
   --from-code=UTF-8 --add-comments=TRANSLATORS --add-location=file --keyword=_ --keyword=N_ --keyword=P_:1,2
+  --keyword=C_:1c,2 --keyword=NC_:1c,2 --keyword=PC_:1c,2,3
   --package-name=pairvane --package-version=${PROJECT_VERSION}
   --msgid-bugs-address=https://github.com/pairvane/pairvane/issues
   --directory=${PROJECT_SOURCE_DIR} --files-from=${PAIRVANE_PO_DIR}/POTFILES)

@@ -8,7 +8,7 @@
 
 // Help text: the game's first 37 lines, then the keys of every screen, the pause, the
 // players, own sets and the records.
-constexpr int HELP_LINE_COUNT = 96;
+constexpr int HELP_LINE_COUNT = 100;
 constexpr int HELP_VISIBLE_LINES = 13;
 constexpr int HELP_MAX_FIRST_LINE = HELP_LINE_COUNT - HELP_VISIBLE_LINES;
 constexpr int HELP_TEXT_X = 321;
@@ -25,7 +25,7 @@ struct HelpParagraph {
     HelpPart part;
     const char* text; // marked for translation; nullptr for a gap
 };
-constexpr int HELP_PARAGRAPH_COUNT = 56;
+constexpr int HELP_PARAGRAPH_COUNT = 58;
 extern const HelpParagraph helpParagraphs[HELP_PARAGRAPH_COUNT];
 // The help's lines in the player's language: the English lines when no paragraph has a
 // translation, else every paragraph wrapped to `room` by `width` (a text's drawn width).

@@ -54,6 +54,29 @@ const char* translatedText(const char* text)
                                                                                               : text;
 }
 
+const char* translatedInContext(const char* context, const char* text)
+{
+    const std::string key = std::string(context) + '\004' + text;
+    const char* translation = textLookup(key.c_str());
+    if (translation == key.c_str() || !translation || std::string(translation) == key)
+        return text;
+    return checkedOnce(key, translation, [&] { return translationFits(text, translation); }) ? translation : text;
+}
+
+const char* translatedPluralInContext(const char* context, const char* singular, const char* plural,
+                                      unsigned long count)
+{
+    const std::string key = std::string(context) + '\004' + singular;
+    const char* translation = pluralLookup(key.c_str(), plural, count);
+    const char* english = count == 1 ? singular : plural;
+    if (!translation || translation == key.c_str() || translation == plural || std::string(translation) == key)
+        return english;
+    return checkedOnce(key + '\0' + plural, translation,
+                       [&] { return pluralTranslationFits(singular, plural, translation); })
+               ? translation
+               : english;
+}
+
 const char* translatedPlural(const char* singular, const char* plural, unsigned long count)
 {
     const char* translation = pluralLookup(singular, plural, count);

@@ -31,13 +31,15 @@ void printUsage(std::FILE* out)
 {
     // TRANSLATORS: the game's own --help. Keep "pairvane", the options (--records and so on)
     // and "--scale N" as they are, and each line within 79 columns.
-    std::fputs(_("Usage: pairvane\n"
+    std::fputs(_("Usage: pairvane [--speak]\n"
                  "       pairvane --records | --list-sets | --version | --help\n"
                  "\n"
                  "Pairvane is a memory game of finding pairs. Start it through its launcher,\n"
                  "pairvane, which changes to the data directory first and takes --scale N.\n"
                  "\n"
                  "Options:\n"
+                 "  --speak      say aloud what happens, through speech-dispatcher (t in the\n"
+                 "               game switches it)\n"
                  "  --records    print the best seconds and tries per board and picture set\n"
                  "  --list-sets  list your own picture sets and what in them cannot be used\n"
                  "  --version    print the name and version and exit\n"
@@ -62,12 +64,13 @@ int showUsage()
 
 struct CommandLineOption {
     const char* name;
-    int (*run)(); // the exit status
+    int (*run)(); // the exit status; null for an option that starts the game
 };
 
 // clang-format off
 // One row an option. Columns: what the player types, what it runs.
 const CommandLineOption commandLineOptions[] = {
+    {"--speak",     nullptr},
     {"--records",   printRecords},
     {"--list-sets", listOwnSets},
     {"--version",   printVersion},
@@ -103,6 +106,8 @@ int refuse(const char* why, const char* argument)
 
 } // namespace
 
+bool speakFromStart = false;
+
 int runCommandLineOption(int argc, char** argv)
 {
     if (argc < 2)
@@ -112,5 +117,9 @@ int runCommandLineOption(int argc, char** argv)
         return refuse(argv[1][0] == '-' ? N_("unknown option") : N_("unexpected argument"), argv[1]);
     if (argc > 2)
         return refuse(N_("takes one option at a time; unexpected"), argv[2]);
+    if (!option->run) {
+        speakFromStart = true;
+        return -1;
+    }
     return option->run();
 }

@@ -7,6 +7,8 @@
 #include "game/canvas/GamePictures.h"
 #include "game/screens/MainScreen.h"
 #include "game/sets/PictureSets.h"
+#include "game/start/CommandLine.h"
+#include "game/text/Speech.h"
 #include "game/text/TextFonts.h"
 
 #include <cstdio>
@@ -113,7 +115,11 @@ void mainLoop()
             waitForInput(NO_DEADLINE);
 }
 
-void quitGame() { engineQuit(); }
+void quitGame()
+{
+    endSpeech();
+    engineQuit();
+}
 
 void startPairvane()
 {
@@ -137,5 +143,7 @@ void startPairvane()
 void runPairvane()
 {
     startPairvane();
+    if (speakFromStart)
+        startSpeech();
     mainLoop();
 }

@@ -1,0 +1,248 @@
+// Speech through speech-dispatcher's library, loaded when the player first asks for it,
+// and the log of what was said.
+#include "game/text/Speech.h"
+
+#include "game/model/Texts.h"
+
+#include <speech-dispatcher/libspeechd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The real service: libspeechd's functions, looked up once.
+struct SpeechLibrary {
+    void* handle = nullptr;
+    bool tried = false;
+    decltype(&spd_open2) open2 = nullptr;
+    decltype(&spd_say) say = nullptr;
+    decltype(&spd_cancel) cancel = nullptr;
+    decltype(&spd_set_language) setLanguage = nullptr;
+    decltype(&spd_close) close = nullptr;
+};
+
+const char* libraryName = "libspeechd.so.2";
+SpeechLibrary library;
+SPDConnection* connection = nullptr;
+
+template <typename Function> bool lookUp(Function* function, const char* name)
+{
+    *function = reinterpret_cast<Function>(dlsym(library.handle, name));
+    return *function != nullptr;
+}
+
+bool loadLibrary(std::string* why)
+{
+    if (!library.tried) {
+        library.tried = true;
+        library.handle = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+        if (library.handle &&
+            !(lookUp(&library.open2, "spd_open2") && lookUp(&library.say, "spd_say") &&
+              lookUp(&library.cancel, "spd_cancel") && lookUp(&library.setLanguage, "spd_set_language") &&
+              lookUp(&library.close, "spd_close"))) {
+            dlclose(library.handle);
+            library.handle = nullptr;
+        }
+    }
+    if (!library.handle)
+        // TRANSLATORS: %s is the file name of speech-dispatcher's library.
+        *why = std::string(_("speech-dispatcher's library is not installed")) + " (" + libraryName + ")";
+    return library.handle != nullptr;
+}
+
+bool openService(const char* language, std::string* why)
+{
+    if (!loadLibrary(why))
+        return false;
+    // A service that goes away mid-game must end speech, not the game: its socket's broken
+    // pipe is an error the library returns, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    char* error = nullptr;
+    connection = library.open2("pairvane", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    if (!connection) {
+        *why = error ? error : _("speech-dispatcher does not answer");
+        std::free(error);
+        return false;
+    }
+    std::free(error);
+    library.setLanguage(connection, language);
+    return true;
+}
+
+bool sayToService(const char* text, bool whole)
+{
+    return connection && library.say(connection, whole ? SPD_IMPORTANT : SPD_TEXT, text) >= 0;
+}
+
+void cancelService()
+{
+    if (connection)
+        library.cancel(connection);
+}
+
+void closeService()
+{
+    if (connection)
+        library.close(connection);
+    connection = nullptr;
+}
+
+const SpeechService realService{openService, sayToService, cancelService, closeService};
+
+const SpeechService* service = &realService;
+bool on = false;
+bool voiced = false;        // connected to the service
+bool unavailableSaid = false;
+bool wholePending = false;  // the last utterance is to be heard to its end
+int logFile = -1;
+bool logTried = false;
+
+// The language the game chose for its texts, as the service names languages: "de", "pt-br";
+// English where the game speaks English.
+std::string serviceLanguage()
+{
+    const char* chosen = std::getenv("LANGUAGE");
+    std::string language = chosen && *chosen && std::strcmp(chosen, "C") != 0 ? chosen : "en";
+    language = language.substr(0, language.find(':'));
+    for (char& c : language) {
+        if (c == '_')
+            c = '-';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return language;
+}
+
+void writeLog(const std::string& text)
+{
+    if (!logTried) {
+        logTried = true;
+        const char* name = std::getenv("PAIRVANE_SPEECH_LOG");
+        if (name && *name) {
+            logFile = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            if (logFile < 0)
+                std::fprintf(stderr, _("pairvane: cannot write the speech log %s: %s\n"), name,
+                             std::strerror(errno));
+        }
+    }
+    if (logFile < 0)
+        return;
+    // One utterance a line, whatever it holds.
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    line += '\n';
+    const char* rest = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(logFile, rest, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        rest += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void connect()
+{
+    std::string why;
+    voiced = service->open(serviceLanguage().c_str(), &why);
+    if (!voiced && !unavailableSaid) {
+        unavailableSaid = true;
+        // TRANSLATORS: %s says why: the library or the service is missing.
+        std::fprintf(stderr, _("pairvane: speech is not available: %s; the speech log is still written\n"),
+                     why.c_str());
+    }
+}
+
+void disconnect()
+{
+    if (voiced)
+        service->close();
+    voiced = false;
+}
+
+void say(const std::string& text, bool whole)
+{
+    if (!on)
+        return;
+    writeLog(text);
+    if (!voiced)
+        return;
+    if (!wholePending)
+        service->cancel();
+    wholePending = whole;
+    if (!service->say(text.c_str(), whole)) {
+        std::fputs(_("pairvane: the speech service went away; speech is off\n"), stderr);
+        disconnect();
+        on = false;
+    }
+}
+
+} // namespace
+
+bool speechOn() { return on; }
+
+void switchSpeech(SpokenPlace place)
+{
+    if (on) {
+        // Said over whatever was still being said, then silence.
+        wholePending = false;
+        say(spokenSpeechOff(), false);
+        disconnect();
+        on = false;
+        return;
+    }
+    on = true;
+    wholePending = false;
+    connect();
+    say(spokenSpeechOn(place), false);
+}
+
+void startSpeech()
+{
+    if (!on)
+        switchSpeech(SpokenPlace::MainScreen);
+}
+
+void endSpeech()
+{
+    disconnect();
+    on = false;
+    if (logFile >= 0)
+        ::close(logFile);
+    logFile = -1;
+    logTried = false;
+}
+
+void speak(const std::string& text) { say(text, false); }
+
+void speakWhole(const std::string& text) { say(text, true); }
+
+void useSpeechService(const SpeechService* replacement)
+{
+    endSpeech();
+    unavailableSaid = false;
+    wholePending = false;
+    service = replacement ? replacement : &realService;
+}
+
+void useSpeechLibrary(const char* name)
+{
+    endSpeech();
+    if (library.handle)
+        dlclose(library.handle);
+    library = SpeechLibrary{};
+    libraryName = name;
+    unavailableSaid = false;
+}
