@@ -5,8 +5,10 @@
 #include "engine/Logo.h"
 #include "game/board/BoardCells.h"
 #include "game/board/FadingCards.h"
+#include "game/board/SpokenBoard.h"
 #include "game/canvas/FramedMark.h"
 #include "game/canvas/ScreenRegions.h"
+#include "game/text/Speech.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ bool moveKeyboardFocus(SDLKey key)
     if (game.running == 0 || game.paused || logoShown)
         return true;
     const FocusCell to = stepFocus(keyboardFocusShown(), focus, step, boardSize);
+    // Said at the edge too: the player hears they are still there.
+    speak(spokenCellAt(to.x, to.y));
     if (keyboardFocusShown() && to == focus)
         return true; // at the edge: nothing to repaint
     const bool wasShown = keyboardFocusShown();

@@ -168,11 +168,6 @@ std::string spokenNoGame() { return C_("spoken", "No game is on."); }
 std::string spokenPaused() { return C_("spoken", "Paused. p goes on."); }
 std::string spokenGoingOn() { return C_("spoken", "Going on."); }
 
-std::string spokenHelpPage(int page, int pages)
-{
-    return formatted(C_("spoken", "Help, page %d of %d."), page, pages);
-}
-
 std::string spokenPictureSet(const std::string& name, int pairs, int page, int pages)
 {
     // TRANSLATORS: a picture set: its name, then "12 pairs."

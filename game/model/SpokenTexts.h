@@ -48,8 +48,6 @@ std::string spokenNoGame();
 std::string spokenPaused();
 std::string spokenGoingOn();
 
-// The help screen's page: "Help, page 1 of 3." and its lines follow.
-std::string spokenHelpPage(int page, int pages);
 // A picture set on the selection screen: its name, its pairs and its page.
 std::string spokenPictureSet(const std::string& name, int pairs, int page, int pages);
 

@@ -5,6 +5,7 @@
 #include "game/model/Board.h"
 #include "game/play/Clock.h"
 #include "game/screens/MainScreen.h"
+#include "game/text/Speech.h"
 
 void switchPause()
 {
@@ -35,6 +36,7 @@ void startAskedPause()
     game.pauseBegan = calendarMilliseconds();
     // At once, not at the next event: the player may be gone for long.
     drawMainScreen();
+    speak(spokenPaused());
 }
 
 void goOn()
@@ -44,4 +46,5 @@ void goOn()
     // the count goes on from where it stood.
     game.pausedMilliseconds += calendarMilliseconds() - game.pauseBegan;
     drawMainScreen();
+    speak(spokenGoingOn());
 }

@@ -7,12 +7,18 @@
 #include "game/board/BoardCells.h"
 #include "game/board/FadingCards.h"
 #include "game/board/KeyboardFocus.h"
+#include "game/board/SpokenBoard.h"
 #include "game/canvas/ScreenRegions.h"
+#include "game/model/Layout.h"
+#include "game/model/Texts.h"
 #include "game/model/Turns.h"
 #include "game/play/Clock.h"
+#include "game/play/SpokenPlay.h"
 #include "game/records/Records.h"
 #include "game/screens/MainScreen.h"
+#include "game/text/Speech.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -57,6 +63,7 @@ void turnCard(int cellX, int cellY)
         game.firstCardY = cellY;
         flipCard(cellX, cellY);
         seeTurnedCard(cellX, cellY);
+        speak(spokenTurnedCard(cellX, cellY, computerHasTurn(turns)));
         return;
     }
 
@@ -68,10 +75,16 @@ void turnCard(int cellX, int cellY)
     flipCard(cellX, cellY);
     seeTurnedCard(cellX, cellY);
     game.oneCardUp = 0;
+    const std::string turned = spokenTurnedCard(cellX, cellY, computerHasTurn(turns));
 
     Card& first = board[game.firstCardX][game.firstCardY];
     Card& second = board[game.secondCardX][game.secondCardY];
     if (first.face == second.face) {
+        const std::string hit = turned + ' ' + spokenPair(cardNameAt(cellX, cellY), std::max(game.pairsLeft - 1, 0));
+        const bool last = game.pairsLeft == 1;
+        // Said before the fade, which takes its time; the last pair is said with the end.
+        if (!last)
+            speak(hit);
         scoreHit();
         scoreTurnHit(turns);
         first.removed = 1;
@@ -81,13 +94,24 @@ void turnCard(int cellX, int cellY)
         // to its end meanwhile, the count stays at zero instead of going below.
         if (game.pairsLeft > 0) {
             game.pairsLeft -= 1;
-            if (game.pairsLeft == 0)
+            if (game.pairsLeft == 0) {
                 completeGame();
+                if (last)
+                    tellEnd(hit);
+            }
         }
         drawMainScreen();
         return;
     }
 
+    // The miss, and whose turn it is next, said at once: the cards stay up meanwhile.
+    std::string miss = turned + ' ' + spokenNoPair();
+    if (severalPlayers(turns)) {
+        Turns next = turns;
+        scoreTurnMiss(next);
+        miss += ' ' + spokenTurn(spokenSeatOf(next, next.current));
+    }
+    speak(miss);
     scoreMiss();
     // Both faces stay up for the pause; events wait in the queue meanwhile.
     waitMilliseconds(MISS_PAUSE_MS);
@@ -153,6 +177,23 @@ void completeGame()
         const RecordOutcome outcome = keepGameRecord(recordOfThisGame());
         congratsBestLine = bestLineText(outcome.newBest, outcome.best);
     }
+}
+
+std::vector<std::string> endPanelLines()
+{
+    std::vector<std::string> lines;
+    char text[256];
+    for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
+        formatPanelLine(line, game, boardSize, text, sizeof text);
+        const char* shown = text;
+        if (severalPlayers(turns) && line == 0)
+            shown = winnerLine(turns);
+        else if (severalPlayers(turns) && line == 1)
+            shown = _("Completed in");
+        lines.emplace_back(shown);
+    }
+    lines.push_back(congratsBestLine);
+    return lines;
 }
 
 void vanishPair(int x1, int y1, int x2, int y2)

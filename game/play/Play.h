@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 int handleBoardClick(int x, int y);
 // Whoever is to know of every card turned face up, by the person or the computer: the
@@ -19,6 +20,9 @@ void scoreMiss();
 // The congratulations panel's seventh line, set when a game is completed; empty for none.
 extern std::string congratsBestLine;
 void completeGame();
+// The end panel's lines as it shows them: a game of several players names its winner in
+// place of the congratulations.
+std::vector<std::string> endPanelLines();
 void vanishPair(int x1, int y1, int x2, int y2);
 
 constexpr unsigned MISS_PAUSE_MS = 500;

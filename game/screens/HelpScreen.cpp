@@ -9,6 +9,7 @@
 #include "game/screens/ModalScreens.h"
 #include "game/start/Entry.h"
 #include "game/text/Labels.h"
+#include "game/text/Speech.h"
 #include "game/text/TextFonts.h"
 
 #include <string>
@@ -32,6 +33,13 @@ std::vector<std::string> shownHelpLines()
 
 void drawHelpPage(const std::vector<std::string>& lines, int firstLine)
 {
+    std::string said;
+    for (int k = 0; k < HELP_VISIBLE_LINES && firstLine + k < static_cast<int>(lines.size()); ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(firstLine + k)];
+        if (line.find_first_not_of(' ') != std::string::npos)
+            said += (said.empty() ? "" : " ") + line.substr(line.find_first_not_of(' '));
+    }
+    speak(said);
     restorePanel();
     for (int k = 0; k < HELP_VISIBLE_LINES && firstLine + k < static_cast<int>(lines.size()); ++k)
         drawLabel(lines[static_cast<std::size_t>(firstLine + k)].c_str(), selectedColour, HELP_TEXT_X,
@@ -65,6 +73,7 @@ void handleHelpMotion(int x, int y)
 
 void runHelpScreen()
 {
+    const ModalPlace place(SpokenPlace::Help);
     dimScreen();
     const std::vector<std::string> lines = shownHelpLines();
     const int maxFirstLine = helpMaxFirstLine(static_cast<int>(lines.size()));

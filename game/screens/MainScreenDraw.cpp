@@ -46,18 +46,9 @@ void drawPanelLine(const char* text, int y)
 
 void drawCongratulations()
 {
-    char text[256];
-    for (int line = 0; line < PANEL_LINE_COUNT; ++line) {
-        formatPanelLine(line, game, boardSize, text, sizeof text);
-        // A game of several players names its winner in place of the congratulations, and
-        // says the board was completed, not by whom.
-        const char* shown = text;
-        if (severalPlayers(turns) && line == 0)
-            shown = winnerLine(turns);
-        else if (severalPlayers(turns) && line == 1)
-            shown = _("Completed in");
-        drawPanelLine(shown, panelLineY(line));
-    }
+    const std::vector<std::string> lines = endPanelLines();
+    for (int line = 0; line < PANEL_LINE_COUNT; ++line)
+        drawPanelLine(lines[static_cast<std::size_t>(line)].c_str(), panelLineY(line));
     if (!congratsBestLine.empty())
         drawPanelLine(congratsBestLine.c_str(), PANEL_BEST_LINE_Y);
 }

@@ -9,12 +9,14 @@
 #include "game/model/Turns.h"
 #include "game/play/Pause.h"
 #include "game/play/Play.h"
+#include "game/play/SpokenPlay.h"
 #include "game/screens/KeyboardKeys.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/ModalScreens.h"
 #include "game/screens/StartStop.h"
 #include "game/start/Entry.h"
 #include "game/text/Labels.h"
+#include "game/text/Speech.h"
 #include "game/text/TextFonts.h"
 
 namespace {
@@ -38,6 +40,27 @@ void stepPlayers(int step)
     const MainScreenEntry& entry = mainEntry(MainControl::Players);
     drawEntryLabel(entry, labelColour(entry, game, boardSize));
     updateScreenPart(clear.x, clear.y, clear.w, clear.h);
+    speak(shownLabelText(entry, game));
+}
+
+void changeVolume()
+{
+    cycleVolume();
+    redrawPending = 1;
+    speak(spokenVolume(volume >= 230 ? 2 : volume >= 50 ? 1 : 0));
+}
+
+void chooseBoardSize(int size)
+{
+    setBoardSize(size);
+    speak(spokenBoardSize(size));
+}
+
+SpokenPlace placeNow()
+{
+    if (game.paused)
+        return SpokenPlace::Paused;
+    return game.running ? SpokenPlace::Game : SpokenPlace::MainScreen;
 }
 
 void performPress(const MainScreenEntry& entry)
@@ -45,15 +68,12 @@ void performPress(const MainScreenEntry& entry)
     playSound(game.click2Sound);
     switch (entry.control) {
     case MainControl::Quit: quitGame(); break;
-    case MainControl::Volume:
-        cycleVolume();
-        redrawPending = 1;
-        break;
+    case MainControl::Volume: changeVolume(); break;
     case MainControl::Help: runHelpScreen(); break;
     case MainControl::Select: runIconSetScreen(); break;
-    case MainControl::Small: setBoardSize(2); break;
-    case MainControl::Medium: setBoardSize(4); break;
-    case MainControl::Large: setBoardSize(6); break;
+    case MainControl::Small: chooseBoardSize(2); break;
+    case MainControl::Medium: chooseBoardSize(4); break;
+    case MainControl::Large: chooseBoardSize(6); break;
     case MainControl::StartStop:
         redrawPending = 1;
         startStop();
@@ -142,7 +162,8 @@ void handleKey(const SDL_keysym& keysym)
         if (!game.paused)
             runIconSetScreen();
         break;
-    case SDLK_f: SDL_WM_ToggleFullScreen(screen); break;
+    case SDLK_c: tellState(); break;
+    case SDLK_f: toggleFullScreen(); break;
     case SDLK_h:
         if (!game.paused)
             runHelpScreen();
@@ -155,10 +176,8 @@ void handleKey(const SDL_keysym& keysym)
         redrawPending = 1;
         startStop();
         break;
-    case SDLK_v:
-        cycleVolume();
-        redrawPending = 1;
-        break;
+    case SDLK_t: switchSpeech(placeNow()); break;
+    case SDLK_v: changeVolume(); break;
     default: {
         // Playing keys: arrows move the focus, the others do what a press would.
         int x = 0;

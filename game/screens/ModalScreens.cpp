@@ -8,6 +8,7 @@
 #include "game/canvas/ScreenRegions.h"
 #include "game/play/Pause.h"
 #include "game/start/Entry.h"
+#include "game/text/Speech.h"
 
 #include <atomic>
 
@@ -29,6 +30,21 @@ void dimScreen()
 
 void restorePanel() { restoreRect(panelRect); }
 
+namespace {
+
+SpokenPlace modalPlace = SpokenPlace::MainScreen;
+
+} // namespace
+
+ModalPlace::ModalPlace(SpokenPlace place) : outer(modalPlace) { modalPlace = place; }
+ModalPlace::~ModalPlace() { modalPlace = outer; }
+
+void toggleFullScreen()
+{
+    SDL_WM_ToggleFullScreen(screen);
+    speak(spokenFullScreen((screen->flags & SDL_FULLSCREEN) != 0));
+}
+
 bool handleModalCommonEvent(const SDL_Event& event)
 {
     const bool key = event.type == SDL_KEYDOWN;
@@ -39,7 +55,11 @@ bool handleModalCommonEvent(const SDL_Event& event)
     if (event.type == SDL_QUIT || (key && event.key.keysym.sym == SDLK_q))
         quitGame();
     if (key && event.key.keysym.sym == SDLK_f) {
-        SDL_WM_ToggleFullScreen(screen);
+        toggleFullScreen();
+        return true;
+    }
+    if (key && event.key.keysym.sym == SDLK_t) {
+        switchSpeech(modalPlace);
         return true;
     }
     if (event.type == SDL_VIDEOEXPOSE) {

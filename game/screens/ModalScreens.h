@@ -1,6 +1,8 @@
 // The two screens that lie over the dimmed main screen: picture-set selection and help.
 #pragma once
 
+#include "game/model/SpokenTexts.h"
+
 #include <SDL.h>
 
 extern const SDL_Rect panelRect;
@@ -8,8 +10,21 @@ extern const SDL_Rect panelRect;
 void dimScreen();
 // Copies the panel's rectangle of the background onto the screen.
 void restorePanel();
-// The events both modal screens treat alike: f toggles full screen, q and the close request
-// quit, an uncovered window is shown again. True when the event was one of these; every
+// f on every screen: the window full screen or back, said when speech is on.
+void toggleFullScreen();
+// Where t says the player is while a modal screen is open, for as long as this lives.
+class ModalPlace {
+public:
+    explicit ModalPlace(SpokenPlace place);
+    ~ModalPlace();
+    ModalPlace(const ModalPlace&) = delete;
+    ModalPlace& operator=(const ModalPlace&) = delete;
+
+private:
+    SpokenPlace outer;
+};
+// The events both modal screens treat alike: f toggles full screen, t switches speech, q and
+// the close request quit, an uncovered window is shown again. True when the event was one of these; every
 // other event, other keys included, is left to the screen.
 bool handleModalCommonEvent(const SDL_Event& event);
 

@@ -10,7 +10,9 @@
 #include "game/screens/ModalScreens.h"
 #include "game/screens/SelectionNotes.h"
 #include "game/sets/PictureSets.h"
+#include "game/play/SpokenPlay.h"
 #include "game/start/Entry.h"
+#include "game/text/Speech.h"
 #include "game/text/Labels.h"
 #include "game/text/TextFonts.h"
 
@@ -109,6 +111,12 @@ bool makePageSamples(const SelectionState& state)
     return made;
 }
 
+void sayChosenSet(int set)
+{
+    speak(spokenPictureSet(shownPictureSetName(pictureSetName(set)), setFaceCount(set), pageOfSet(set) + 1,
+                           selectionPageCount(pictureSetCount())));
+}
+
 // Chooses a set: the built-in ones at once, a player's one once its faces are made. A set
 // that cannot be played leaves the choice where it was.
 void chooseSet(SelectionState& state, int set)
@@ -124,6 +132,7 @@ void chooseSet(SelectionState& state, int set)
         playable = loadSetFaces(
             set, [&note](int done, int total) { showLoading(note, done, total); }, &pairsLeft);
     }
+    sayChosenSet(set);
     if (!playable) {
         state.failedSet = set;
         state.failedPairs = pairsLeft;
@@ -186,12 +195,15 @@ void closeSelection()
 {
     game.hoverClose = 0;
     drawMainScreen();
+    speak(spokenSetupNow());
 }
+
 
 } // namespace
 
 void runIconSetScreen()
 {
+    const ModalPlace place(SpokenPlace::Selection);
     dimScreen();
     SelectionState state;
     state.page = pageOfSet(iconSet);
@@ -254,6 +266,7 @@ void runIconSetScreen()
                 break;
             case SelectionAction::Kind::ShowPage:
                 showPage(state, action.value);
+                sayChosenSet(action.value * SETS_PER_PAGE);
                 redrawNeeded = true;
                 break;
             case SelectionAction::Kind::Close: closeSelection(); return;

@@ -10,9 +10,11 @@
 #include "game/play/Clock.h"
 #include "game/play/ComputerTurn.h"
 #include "game/play/Pause.h"
+#include "game/play/SpokenPlay.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/ModalScreens.h"
 #include "game/sets/PictureSets.h"
+#include "game/text/Speech.h"
 
 #include <algorithm>
 
@@ -60,6 +62,10 @@ void startStop()
     game.pausedMilliseconds = 0;
     turns = startTurns(game.playersChoice);
     startComputer();
+    if (game.running == 1)
+        speak(spokenGameStart(spokenSetupNow(), severalPlayers(turns), spokenSeatOf(turns, turns.current)));
+    else
+        speak(spokenGameStopped());
 
     // A Stop is handled by a nested call from inside this loop; it clears `running`, and the
     // loop ends after that pass (whose tick finds no game to count).

@@ -4,6 +4,7 @@
 #include "engine/BrovikEngine.h"
 #include "game/canvas/GamePictures.h"
 #include "game/model/Layout.h"
+#include "game/model/SpokenTexts.h"
 #include "game/model/Texts.h"
 #include "game/pictures/DecodingWorkers.h"
 #include "game/sets/PictureSetStore.h"
@@ -143,4 +144,17 @@ SDL_Surface* cardPicture(int set, int face, int side)
         own->found.contents.pairs[static_cast<std::size_t>(own->dealt[static_cast<std::size_t>(face - 1)])];
     const auto found = own->faces.find(lookOf(side == 0 ? pair.a : pair.b));
     return found == own->faces.end() ? nullptr : found->second.surface;
+}
+
+std::string cardName(int set, int face, int side)
+{
+    if (isBuiltIn(set))
+        return builtInFaceName(set, face);
+    const PictureSet* own = playerPictureSet(set);
+    if (!own || !own->loaded || face < 1 || face > static_cast<int>(own->dealt.size()))
+        return "";
+    const SetPair& pair =
+        own->found.contents.pairs[static_cast<std::size_t>(own->dealt[static_cast<std::size_t>(face - 1)])];
+    const CardSide& card = side == 0 ? pair.a : pair.b;
+    return card.kind == CardSide::Kind::Word ? card.text : spokenFileName(card.text);
 }

@@ -40,6 +40,9 @@ int dealFaceCount(bool shown, const std::function<void(int, int)>& progress = nu
 bool dealMakesFaces();
 // The picture of a card: face 0 is the cover; side 0 or 1 of a pair. Null when there is none.
 SDL_Surface* cardPicture(int set, int face, int side);
+// What a card says aloud: a built-in picture's name, a player's picture's file name, a word
+// card's word. Empty when there is none.
+std::string cardName(int set, int face, int side);
 // The first three faces of a set (fewer when the set has not that many usable), made once,
 // calling `progress` (samples made, three) before each and while waiting for a picture.
 int setSamples(int set, SDL_Surface* samples[3], const std::function<void(int, int)>& progress = nullptr);

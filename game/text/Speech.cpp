@@ -13,6 +13,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -72,13 +74,29 @@ bool openService(const char* language, std::string* why)
         return false;
     }
     std::free(error);
+    // A service that stops answering must not hold the game: each answer is waited for a
+    // second at most, and a wait that runs out counts as the service gone.
+    const timeval wait{1, 0};
+    setsockopt(connection->socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(connection->socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     library.setLanguage(connection, language);
     return true;
 }
 
+// Whether the service closed its end: the library reports a message it refused (a voice
+// that cannot play, say) just as it does a broken connection.
+bool serviceGone()
+{
+    char byte = 0;
+    const ssize_t peeked = ::recv(connection->socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 bool sayToService(const char* text, bool whole)
 {
-    return connection && library.say(connection, whole ? SPD_IMPORTANT : SPD_TEXT, text) >= 0;
+    if (!connection)
+        return false;
+    return library.say(connection, whole ? SPD_IMPORTANT : SPD_TEXT, text) >= 0 || !serviceGone();
 }
 
 void cancelService()
