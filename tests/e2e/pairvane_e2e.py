@@ -46,9 +46,12 @@ write_fixture_tree(dest) -> dest
                                 names. Use it where a test must predict pixels exactly.
 Fixture                         the colours and sizes of that tree, and read_clock(shot)
                                 which reads the clock's number off a screenshot.
-Game(xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY)
+Game(xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY, language=None,
+     args=(), extra_env=None)
                                 preload: a library for LD_PRELOAD; by default the run's
-                                library (library_preload()), None for the classic one
+                                library (library_preload()), None for the classic one;
+                                args: the binary's command line (["--speak"]); extra_env:
+                                variables set last (PAIRVANE_SPEECH_LOG, SPEECHD_ADDRESS)
     .start(wait_drawn=True)     park the pointer off the window, start the binary with
                                 cwd = data_dir, wait for its window and (by default) for the
                                 main screen. SDL queues an event as the window opens, so the
@@ -564,9 +567,11 @@ def dim(image):
 
 class Game:
     def __init__(self, xserver, data_dir, workdir, audio="dummy", preload=DEFAULT_LIBRARY,
-                 language=None):
+                 language=None, args=(), extra_env=None):
         self.x = xserver
         self.language = language
+        self.args = list(args)
+        self.extra_env = dict(extra_env or {})
         self.data_dir = data_dir
         self.workdir = workdir
         self.audio = audio
@@ -604,8 +609,9 @@ class Game:
         env["LANG"] = self.language or "C"
         # The card faces this game makes are kept in its own folder, so every game starts cold.
         env["XDG_CACHE_HOME"] = self.cache_home
+        env.update(self.extra_env)
         with open(self._stdout, "wb") as out, open(self._stderr, "wb") as err:
-            self.process = subprocess.Popen([binary_path()], cwd=self.data_dir, env=env,
+            self.process = subprocess.Popen([binary_path()] + self.args, cwd=self.data_dir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                             preexec_fn=_die_with_parent)
         return self
@@ -807,7 +813,8 @@ class GameTestCase(unittest.TestCase):
     def fixture_tree(self):
         return write_fixture_tree(self._new_dir("fixture"))
 
-    def new_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None):
+    def new_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None,
+                 args=(), extra_env=None):
         """A game on data_dir (default: a fresh copy of the real tree), not started yet.
         A game this test started before is ended first: one window at a time, so a
         failed subtest does not leave its game in the way of the next."""
@@ -815,14 +822,16 @@ class GameTestCase(unittest.TestCase):
             self._game.stop()
         workdir = self._new_dir("run")
         os.makedirs(workdir)
-        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio, preload, language)
+        self._game = Game(self.x, data_dir or self.real_tree(), workdir, audio, preload, language,
+                          args, extra_env)
         self.addCleanup(self._game.stop)
         return self._game
 
-    def start_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None):
+    def start_game(self, data_dir=None, audio="dummy", preload=DEFAULT_LIBRARY, language=None,
+                   args=(), extra_env=None):
         """A game started and showing its main screen, in English or in `language` (a
         locale such as "de_DE.UTF-8")."""
-        return self.new_game(data_dir, audio, preload, language).start()
+        return self.new_game(data_dir, audio, preload, language, args, extra_env).start()
 
     def assertEndsWithStatus1(self, game):
         self.assertEqual(game.wait_exit(), 1, "exit status; stderr: " + game.stderr_text())
