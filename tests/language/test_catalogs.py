@@ -1,5 +1,6 @@
-"""The catalogs: each one checked by msgfmt and complete, the template up to date with the
-sources, and the menu entry and AppStream metadata made from them still valid."""
+"""The catalogs: each one checked by msgfmt and complete, context by context, the template up
+to date with the sources, the built-in cards told apart by their names in every language, and
+the menu entry and AppStream metadata made from them still valid."""
 
 import os
 import re
@@ -11,6 +12,8 @@ PO_DIR = os.environ["PAIRVANE_PO_DIR"]
 OPTIONS_FILE = os.environ["PAIRVANE_XGETTEXT_OPTIONS"]
 DESKTOP = os.environ["PAIRVANE_DESKTOP_TEMPLATE"]
 METAINFO = os.environ["PAIRVANE_METAINFO"]
+SOURCE_DIR = os.environ.get("PAIRVANE_SOURCE_DIR",
+                            os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
 def languages():
@@ -24,7 +27,9 @@ def unquote(lines):
 
 
 def entries(path):
-    """(msgid, msgid_plural) -> list of msgstr forms, and the set of fuzzy msgids."""
+    """(msgctxt, msgid, msgid_plural) -> list of msgstr forms, and the set of fuzzy keys. A
+    text without a context has None there: one English text may stand in two contexts, each
+    translated on its own."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     found = {}
@@ -36,13 +41,41 @@ def entries(path):
         if not match:
             continue
         msgid = unquote(match.group(1))
+        context = re.search(r'^msgctxt ((?:".*"\n?)+)', block, re.M)
         plural = re.search(r'^msgid_plural ((?:".*"\n?)+)', block, re.M)
-        key = (msgid, unquote(plural.group(1)) if plural else None)
+        key = (unquote(context.group(1)) if context else None, msgid,
+               unquote(plural.group(1)) if plural else None)
         forms = [unquote(m) for m in re.findall(r'^msgstr(?:\[\d+\])? ((?:".*"\n?)+)', block, re.M)]
         found[key] = forms
         if re.search(r"^#,.*\bfuzzy\b", block, re.M) and msgid:
             fuzzy.add(key)
     return found, fuzzy
+
+
+def built_in_card_names():
+    """The English names of the built-in sets' cards: a list a set, each in the order of the
+    set's pictures, as the game's table of them holds them."""
+    with open(os.path.join(SOURCE_DIR, "game/model/SpokenTexts.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    table = source[source.index("faceNames["):]
+    table = table[table.index("= {") + 3:table.index("};")]
+    name = r'NC_\("spoken", ("(?:[^"\\]|\\.)*")\)'
+    return [[unquote(quoted) for quoted in re.findall(name, row)]
+            for row in re.findall(r"\{([^{}]*)\}", table)]
+
+
+def pictures_of_built_in_set(number):
+    folder = os.path.join(SOURCE_DIR, "data", "pics", "set%d" % number)
+    return len([name for name in os.listdir(folder) if re.fullmatch(r"\d+\.png", name)])
+
+
+def heard_alike(named):
+    """Of (card, name) pairs, the cards whose names a listener cannot tell apart (equal but
+    for case and spacing), grouped by that name."""
+    groups = {}
+    for card, name in named:
+        groups.setdefault(" ".join(name.casefold().split()), []).append(card)
+    return {name: cards for name, cards in groups.items() if len(cards) > 1}
 
 
 class CatalogTest(unittest.TestCase):
@@ -56,21 +89,42 @@ class CatalogTest(unittest.TestCase):
                                          capture_output=True, text=True)
                 self.assertEqual(checked.returncode, 0, checked.stderr)
                 found, fuzzy = entries(path)
-                header = found.get(("", None), [""])[0]
+                header = found.get((None, "", None), [""])[0]
                 self.assertIn("Language: %s\n" % language, header)
                 plural = re.search(r"Plural-Forms: nplurals=(\d+);", header)
                 self.assertIsNotNone(plural, "no Plural-Forms header")
                 for key in template:
-                    if key[0] == "":
+                    context, msgid, msgid_plural = key
+                    if msgid == "":
                         continue
-                    self.assertIn(key, found, "missing from the catalog")
+                    if key not in found:
+                        self.fail(f"missing from the catalog: {msgid!r} (context {context})")
                     forms = found[key]
-                    self.assertTrue(forms and all(forms), f"untranslated: {key[0]!r}")
-                    if key[1] is not None:
-                        self.assertEqual(len(forms), int(plural.group(1)), key[0])
+                    self.assertTrue(forms and all(forms), f"untranslated: {msgid!r} (context {context})")
+                    if msgid_plural is not None:
+                        self.assertEqual(len(forms), int(plural.group(1)), key)
                 self.assertEqual(fuzzy, set(), "fuzzy translations")
                 self.assertEqual(set(found) - set(template), set(),
                                  "texts the template no longer has")
+
+    def test_the_cards_of_a_built_in_set_have_different_names_in_every_language(self):
+        # A player who listens tells the cards apart by their names alone: two cards of one
+        # set named alike in a language cannot be matched by ear. A name left untranslated is
+        # said in English, as the game does.
+        sets = built_in_card_names()
+        self.assertEqual([len(names) for names in sets],
+                         [pictures_of_built_in_set(number) for number in range(1, 4)],
+                         "the names of each built-in set against its pictures")
+        catalogs = {"en": {}}
+        catalogs.update((language, entries(os.path.join(PO_DIR, language + ".po"))[0])
+                        for language in languages())
+        for language, found in catalogs.items():
+            for number, names in enumerate(sets, 1):
+                with self.subTest(language=language, set=number):
+                    named = [(name, (found.get(("spoken", name, None)) or [""])[0] or name)
+                             for name in names]
+                    self.assertEqual(heard_alike(named), {},
+                                     "cards of one set said alike: name -> their English names")
 
     def test_the_template_holds_exactly_the_texts_of_the_sources(self):
         with open(OPTIONS_FILE, encoding="utf-8") as f:
