@@ -12,6 +12,15 @@ std::string cardNameAt(int cellX, int cellY)
     return cardName(iconSet, card.face, card.side);
 }
 
+int pairsLeftOnBoard()
+{
+    int cards = 0;
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y)
+            cards += board[x][y].face != 0 && !board[x][y].removed;
+    return cards / 2;
+}
+
 std::string spokenCellAt(int cellX, int cellY)
 {
     const Card& card = board[cellX][cellY];

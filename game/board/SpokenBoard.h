@@ -7,3 +7,5 @@
 std::string cardNameAt(int cellX, int cellY);
 // "Row 2, column 3: giraffe." for a card face up, "face down" or "empty" where a pair was found.
 std::string spokenCellAt(int cellX, int cellY);
+// The pairs not found yet on the board, a pair that is still fading counted as found.
+int pairsLeftOnBoard();

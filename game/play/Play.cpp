@@ -39,6 +39,9 @@ std::string congratsBestLine;
 namespace {
 
 CardSeen cardSeen = nullptr;
+// What was said of the last pair of a board, said again with the end panel: a pair found
+// while another fades completes the game only once both fades are over.
+std::string lastPairSaid;
 
 void seeTurnedCard(int cellX, int cellY)
 {
@@ -80,15 +83,17 @@ void turnCard(int cellX, int cellY)
     Card& first = board[game.firstCardX][game.firstCardY];
     Card& second = board[game.secondCardX][game.secondCardY];
     if (first.face == second.face) {
-        const std::string hit = turned + ' ' + spokenPair(cardNameAt(cellX, cellY), std::max(game.pairsLeft - 1, 0));
-        const bool last = game.pairsLeft == 1;
-        // Said before the fade, which takes its time; the last pair is said with the end.
-        if (!last)
-            speak(hit);
-        scoreHit();
-        scoreTurnHit(turns);
         first.removed = 1;
         second.removed = 1;
+        const int left = pairsLeftOnBoard();
+        const std::string hit = turned + ' ' + spokenPair(cardNameAt(cellX, cellY), left);
+        // Said before the fade, which takes its time; the last pair is said with the end.
+        if (left > 0)
+            speak(hit);
+        else
+            lastPairSaid = hit;
+        scoreHit();
+        scoreTurnHit(turns);
         vanishPair(game.firstCardX, game.firstCardY, game.secondCardX, game.secondCardY);
         // A fade outlives a Stop and lowers the next deal's count; if that deal was played
         // to its end meanwhile, the count stays at zero instead of going below.
@@ -96,8 +101,8 @@ void turnCard(int cellX, int cellY)
             game.pairsLeft -= 1;
             if (game.pairsLeft == 0) {
                 completeGame();
-                if (last)
-                    tellEnd(hit);
+                tellEnd(lastPairSaid);
+                lastPairSaid.clear();
             }
         }
         drawMainScreen();

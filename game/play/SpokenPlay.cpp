@@ -54,7 +54,7 @@ std::string spokenTurnedCard(int cellX, int cellY, bool byComputer)
 void tellState()
 {
     if (game.running == 1) {
-        std::string text = spokenScore(game.elapsedSeconds, game.hits + game.misses, game.pairsLeft);
+        std::string text = spokenScore(game.elapsedSeconds, game.hits + game.misses, pairsLeftOnBoard());
         if (severalPlayers(turns))
             text += seatsPairs();
         speak(text);
@@ -65,4 +65,9 @@ void tellState()
     }
 }
 
-void tellEnd(const std::string& lastPair) { speakWhole(lastPair + ' ' + joined(endPanelLines())); }
+void tellEnd(const std::string& lastPair)
+{
+    std::vector<std::string> lines = endPanelLines();
+    lines.insert(lines.begin(), lastPair);
+    speakWhole(joined(lines));
+}

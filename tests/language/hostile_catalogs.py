@@ -32,8 +32,9 @@ def entries(template):
         if not msgid or not unquote(msgid.group(1)):
             continue
         plural = re.search(r'^msgid_plural ((?:".*"\n?)+)', block, re.M)
-        yield (unquote(msgid.group(1)), unquote(plural.group(1)) if plural else None,
-               "c-format" in block)
+        context = re.search(r'^msgctxt ((?:".*"\n?)+)', block, re.M)
+        yield (unquote(context.group(1)) if context else None, unquote(msgid.group(1)),
+               unquote(plural.group(1)) if plural else None, "c-format" in block)
 
 
 def before_newline(text, added):
@@ -48,8 +49,10 @@ def swapped(text):
 def write(path, translate):
     with open(path, "w", encoding="utf-8") as f:
         f.write(HEADER)
-        for msgid, plural, c_format in entries(sys.argv[1]):
+        for context, msgid, plural, c_format in entries(sys.argv[1]):
             # No c-format flag: msgfmt would refuse what these catalogs are for.
+            if context is not None:
+                f.write(f"msgctxt {quote(context)}\n")
             f.write(f"msgid {quote(msgid)}\n")
             if plural is None:
                 f.write(f"msgstr {quote(translate(msgid, c_format))}\n\n")

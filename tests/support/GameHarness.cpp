@@ -2,6 +2,7 @@
 #include "support/GameHarness.h"
 
 #include "support/Expected.h"
+#include "support/SpokenLines.h"
 
 #include "engine/BrovikEngine.h"
 #include "engine/EventSource.h"
@@ -128,6 +129,8 @@ void resetGame()
     SDL_SetAlpha(background, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     SDL_FillRect(screen, nullptr, 0);
     resetBoard();
+    // Speech off, and never a real service: a test that presses t speaks to the recorder.
+    useRecordingService();
 }
 
 Rgb surfacePixel(SDL_Surface* surface, int x, int y)
