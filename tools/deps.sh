@@ -1,6 +1,10 @@
 # Debian packages the game needs, shared by the two README commands. Sourced, not run.
-PAIRVANE_BUILD_PACKAGES="build-essential cmake pkg-config gettext libfreetype-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libx11-dev zlib1g-dev libjpeg-dev libexif-dev libpng-dev libtiff-dev libwebp-dev"
-PAIRVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil valgrind desktop-file-utils appstream groff-base man-db lintian file dpkg-dev libsdl1.2-compat clang-format openbox locales"
+# The game loads speech-dispatcher's library at run time: the build needs only its header
+# (libspeechd-dev). The speech tests run a real service: speech-dispatcher, whose dummy
+# synthesizer plays into ALSA's null device on machines without a sound card, and the
+# library the game loads (libspeechd2).
+PAIRVANE_BUILD_PACKAGES="build-essential cmake pkg-config gettext libfreetype-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libx11-dev zlib1g-dev libjpeg-dev libexif-dev libpng-dev libtiff-dev libwebp-dev libspeechd-dev"
+PAIRVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil valgrind desktop-file-utils appstream groff-base man-db lintian file dpkg-dev libsdl1.2-compat clang-format openbox locales speech-dispatcher libspeechd2"
 # The languages the tests play the game in need their locales generated.
 PAIRVANE_TEST_LOCALES="de_DE.UTF-8 ru_RU.UTF-8"
 
