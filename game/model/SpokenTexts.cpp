@@ -77,7 +77,9 @@ std::string spokenSpeechOn(SpokenPlace place)
                              "p pauses, s stops.");
         break;
     case SpokenPlace::Paused: where = C_("spoken", "The game is paused. p goes on."); break;
-    case SpokenPlace::Help: where = C_("spoken", "Help. Right and Left turn the pages, Escape closes."); break;
+    case SpokenPlace::Help:
+        where = C_("spoken", "Help. Right and Left turn the pages, Escape closes.");
+        break;
     case SpokenPlace::Selection:
         where = C_("spoken", "Choosing pictures. Up and Down move, Return chooses, Escape closes.");
         break;
@@ -96,7 +98,8 @@ std::string spokenBoardSize(int size)
 std::string spokenSetup(int size, const std::string& set, const std::string& players)
 {
     // TRANSLATORS: the board, the picture set and the players: "4 by 4, animals, 2 players."
-    return formatted(C_("spoken", "%s, %s, %s."), spokenBoardSize(size).c_str(), set.c_str(), players.c_str());
+    return formatted(C_("spoken", "%s, %s, %s."), spokenBoardSize(size).c_str(), set.c_str(),
+                     players.c_str());
 }
 
 std::string spokenVolume(int level)
@@ -108,7 +111,10 @@ std::string spokenVolume(int level)
     return C_("spoken", "Volume low.");
 }
 
-std::string spokenFullScreen(bool full) { return full ? C_("spoken", "Full screen.") : C_("spoken", "Window."); }
+std::string spokenFullScreen(bool full)
+{
+    return full ? C_("spoken", "Full screen.") : C_("spoken", "Window.");
+}
 
 std::string spokenTurn(SpokenSeat seat)
 {
@@ -156,11 +162,11 @@ std::string spokenScore(int seconds, int tries, int pairsLeft)
 std::string spokenSeatPairs(SpokenSeat seat, int pairs)
 {
     // TRANSLATORS: a player and the pairs they found: "Player 1: 3 pairs."
-    return formatted(C_("spoken", "%s: %s"), seatName(seat).c_str(),
-                     formatted(PC_("spoken", "%d pair.", "%d pairs.",
-                                   static_cast<unsigned long>(pairs < 0 ? 0 : pairs)),
-                               pairs)
-                         .c_str());
+    return formatted(
+        C_("spoken", "%s: %s"), seatName(seat).c_str(),
+        formatted(PC_("spoken", "%d pair.", "%d pairs.", static_cast<unsigned long>(pairs < 0 ? 0 : pairs)),
+                  pairs)
+            .c_str());
 }
 
 std::string spokenNoGame() { return C_("spoken", "No game is on."); }
@@ -200,7 +206,8 @@ std::string spokenFileName(const std::string& fileName)
     }
     const std::size_t start = name.find_first_not_of(' ');
     const std::size_t end = name.find_last_not_of(' ');
-    return start == std::string::npos ? std::string(C_("spoken", "a picture")) : name.substr(start, end - start + 1);
+    return start == std::string::npos ? std::string(C_("spoken", "a picture"))
+                                      : name.substr(start, end - start + 1);
 }
 
 std::string builtInFaceName(int set, int face)

@@ -60,7 +60,8 @@ const char* translatedInContext(const char* context, const char* text)
     const char* translation = textLookup(key.c_str());
     if (translation == key.c_str() || !translation || std::string(translation) == key)
         return text;
-    return checkedOnce(key, translation, [&] { return translationFits(text, translation); }) ? translation : text;
+    return checkedOnce(key, translation, [&] { return translationFits(text, translation); }) ? translation
+                                                                                             : text;
 }
 
 const char* translatedPluralInContext(const char* context, const char* singular, const char* plural,
@@ -69,7 +70,8 @@ const char* translatedPluralInContext(const char* context, const char* singular,
     const std::string key = std::string(context) + '\004' + singular;
     const char* translation = pluralLookup(key.c_str(), plural, count);
     const char* english = count == 1 ? singular : plural;
-    if (!translation || translation == key.c_str() || translation == plural || std::string(translation) == key)
+    if (!translation || translation == key.c_str() || translation == plural ||
+        std::string(translation) == key)
         return english;
     return checkedOnce(key + '\0' + plural, translation,
                        [&] { return pluralTranslationFits(singular, plural, translation); })

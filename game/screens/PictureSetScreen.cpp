@@ -6,14 +6,14 @@
 #include "game/model/SelectionPages.h"
 #include "game/model/Texts.h"
 #include "game/pictures/DecodingWorkers.h"
+#include "game/play/SpokenPlay.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/ModalScreens.h"
 #include "game/screens/SelectionNotes.h"
 #include "game/sets/PictureSets.h"
-#include "game/play/SpokenPlay.h"
 #include "game/start/Entry.h"
-#include "game/text/Speech.h"
 #include "game/text/Labels.h"
+#include "game/text/Speech.h"
 #include "game/text/TextFonts.h"
 
 #include <cstdio>
@@ -197,7 +197,6 @@ void closeSelection()
     drawMainScreen();
     speak(spokenSetupNow());
 }
-
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,4 +137,20 @@ void setUpLanguageFrom(const char* folder)
     bind_textdomain_codeset(TEXT_DOMAIN, "UTF-8");
     textdomain(TEXT_DOMAIN);
     setTextLookups(lookUp, lookUpPlural);
+}
+
+std::string chosenLanguage()
+{
+    // The catalog's header, the translation of the empty text, names its language.
+    const char* header = dgettext(TEXT_DOMAIN, "");
+    const char* field = header ? std::strstr(header, "Language: ") : nullptr;
+    if (!field || !*header)
+        return "en";
+    field += std::strlen("Language: ");
+    std::string language;
+    for (; *field && *field != '\n' && language.size() < 16; ++field)
+        if ((*field >= 'a' && *field <= 'z') || (*field >= 'A' && *field <= 'Z') || *field == '_' ||
+            *field == '-')
+            language += *field;
+    return language.empty() ? "en" : language;
 }

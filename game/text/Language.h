@@ -18,6 +18,10 @@ void setUpLanguageFrom(const char* folder);
 using CatalogCheck = bool (*)(const std::string& file);
 void setCatalogCheck(CatalogCheck check);
 
+// The language of the catalog the texts come from, as its header names it ("de", "pt_BR"),
+// whichever variable chose it; "en" when the game speaks English.
+std::string chosenLanguage();
+
 // The folder whose LL/LC_MESSAGES/pairvane.mo holds the catalogs, as setUpLanguage finds it
 // for the binary in `binaryFolder`.
 const char* catalogFolder(const char* binaryFolder);

@@ -3,6 +3,7 @@
 #include "game/text/Speech.h"
 
 #include "game/model/Texts.h"
+#include "game/text/Language.h"
 
 #include <speech-dispatcher/libspeechd.h>
 
@@ -116,9 +117,9 @@ const SpeechService realService{openService, sayToService, cancelService, closeS
 
 const SpeechService* service = &realService;
 bool on = false;
-bool voiced = false;        // connected to the service
+bool voiced = false; // connected to the service
 bool unavailableSaid = false;
-bool wholePending = false;  // the last utterance is to be heard to its end
+bool wholePending = false; // the last utterance is to be heard to its end
 int logFile = -1;
 bool logTried = false;
 
@@ -126,9 +127,7 @@ bool logTried = false;
 // English where the game speaks English.
 std::string serviceLanguage()
 {
-    const char* chosen = std::getenv("LANGUAGE");
-    std::string language = chosen && *chosen && std::strcmp(chosen, "C") != 0 ? chosen : "en";
-    language = language.substr(0, language.find(':'));
+    std::string language = chosenLanguage();
     for (char& c : language) {
         if (c == '_')
             c = '-';

@@ -130,6 +130,10 @@ class LauncherChoiceTest(unittest.TestCase):
             ("empty PAIRVANE_SCALE is unset", [], {"PAIRVANE_SCALE": "", "GDK_SCALE": "2"},
              "classic+compat", c(2, beside, beside), []),
             ("GDK_SCALE", [], {"GDK_SCALE": "2"}, "classic+compat", c(2, beside, beside), []),
+            # -- --speak goes on to the game, with or without a scale
+            ("speak", ["--speak"], {}, "classic+compat", c(1, arguments=["--speak"]), []),
+            ("speak with a scale", ["--scale", "2", "--speak"], {}, "classic+compat",
+             c(2, beside, beside, arguments=["--speak"]), []),
             ("GDK_SCALE beyond 4", [], {"GDK_SCALE": "6"}, "classic+compat",
              c(4, beside, beside), []),
             ("GDK_SCALE not an integer", [], {"GDK_SCALE": "1.5"}, "classic+compat", c(1), []),
@@ -241,7 +245,7 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 lines = result.stderr.decode().splitlines()
                 self.assertEqual(lines[0], first)
-                self.assertEqual(lines[1], "Usage: pairvane [--scale N]")
+                self.assertEqual(lines[1], "Usage: pairvane [--scale N] [--speak]")
                 self.assertNotIn("scale 1", result.stderr.decode(), "a scale was chosen first")
 
     def test_launcher_and_game_refuse_the_same_command_lines(self):
@@ -277,7 +281,7 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertIn("  " + data, lines)
                 self.assertLessEqual(max(len(line) for line in lines if data not in line), 80)
                 text = "\n".join(lines)
-                for needed in ("--scale N", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat",
+                for needed in ("--scale N", "--speak", "PAIRVANE_SCALE", "GDK_SCALE", "libsdl1.2-compat",
                                "--records", "--list-sets", "--version", "pairvane/records",
                                "pairvane/sets/NAME/"):
                     self.assertIn(needed, text)
@@ -311,7 +315,7 @@ class LauncherChoiceTest(unittest.TestCase):
                 self.assertEqual(shown.returncode, 0, shown.stderr)
                 lines = shown.stdout.decode().splitlines()
                 self.assertEqual(lines[0], t.gettext(
-                    "Usage: pairvane [--scale N]\n"
+                    "Usage: pairvane [--scale N] [--speak]\n"
                     "       pairvane --records | --list-sets | --version | --help").splitlines()[0])
                 # Still one screen, whatever the language.
                 self.assertLessEqual(len(lines), 24)
@@ -364,7 +368,7 @@ class LauncherChoiceTest(unittest.TestCase):
                             self.assertEqual(result.stdout, english.stdout)
                             self.assertEqual(result.stderr, english.stderr)
                         else:
-                            self.assertIn(b"[yy] Usage: pairvane [--scale N]", shown)
+                            self.assertIn(b"[yy] Usage: pairvane [--scale N] [--speak]", shown)
         finally:
             os.rename(moved, build_locale)
             shutil.rmtree(os.path.dirname(installed), ignore_errors=True)

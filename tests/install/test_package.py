@@ -62,8 +62,9 @@ class PackageTest(unittest.TestCase):
             with self.subTest(library):
                 self.assertIn(library, depends)
         self.assertFalse([d for d in depends if d.endswith("-dev")], depends)
-        # The launcher's scaled window needs sdl12-compat; the game runs without it.
-        self.assertEqual(self.field("Recommends"), "libsdl1.2-compat")
+        # The launcher's scaled window needs sdl12-compat, speech needs speech-dispatcher and
+        # its library (loaded at run time, so no dependency finds it); the game runs without.
+        self.assertEqual(self.field("Recommends"), "libsdl1.2-compat, speech-dispatcher, libspeechd2")
 
     def test_files_sit_under_usr_with_the_launcher_naming_real_paths(self):
         self.assertEqual(os.listdir(self.unpacked), ["usr"])

@@ -119,7 +119,7 @@ TEST_F(HostileCatalogOptions, FormatsWithOtherConversionsLeaveTheirTextInEnglish
     }
     // The formats' lines word for word as in English, around the catalog's own texts.
     const ProcessResult help = run(copiedBinary(), {"--help"}, "xx");
-    EXPECT_NE(help.out.find("[xx] Usage: pairvane\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("[xx] Usage: pairvane [--speak]\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("Your own picture sets: each folder NAME in\n  " + home->root() +
                             "/data/pairvane/sets/NAME/\nRecords: " + home->root() +
                             "/state/pairvane/records\n"),

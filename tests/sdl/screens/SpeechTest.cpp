@@ -87,7 +87,8 @@ TEST_F(Speech, EachKeyOfTheMainScreenSaysWhatItChanged)
         {"v from high", [] {}, key(SDLK_v), "Volume medium."},
         {"v from low goes round", [] { volume = 1; }, key(SDLK_v), "Volume high."},
         {"c with no game", [] {}, key(SDLK_c), "No game is on. 4 by 4, food, 1 player."},
-        {"c with another set chosen", [] { iconSet = 0; }, key(SDLK_c), "No game is on. 4 by 4, animals, 1 player."},
+        {"c with another set chosen", [] { iconSet = 0; }, key(SDLK_c),
+         "No game is on. 4 by 4, animals, 1 player."},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +163,8 @@ TEST_F(Speech, AGameIsToldFromItsStartToItsEnd)
     ASSERT_FALSE(serviceCalls().empty());
     const ServiceCall& end = serviceCalls().back();
     EXPECT_EQ(end.kind, Kind::SayWhole);
-    EXPECT_EQ(end.text.rfind(name(b2) + ". Pair: " + name(b) + ". 0 pairs left. Congratulations! You completed in", 0),
+    EXPECT_EQ(end.text.rfind(
+                  name(b2) + ". Pair: " + name(b) + ". 0 pairs left. Congratulations! You completed in", 0),
               0u)
         << end.text;
     EXPECT_NE(end.text.find("Total pairs: 2"), std::string::npos) << end.text;
@@ -207,7 +209,9 @@ TEST_F(Speech, SeveralPlayersHearWhoseTurnItIsAndTheComputersCards)
         pressCell(b),
         [&] { EXPECT_EQ(lastSpoken(), name(b) + ". No pair. The computer's turn."); },
         key(SDLK_c),
-        [] { EXPECT_EQ(lastSpoken(), "0 seconds, 1 try, 2 pairs left. You: 0 pairs. The computer: 0 pairs."); },
+        [] {
+            EXPECT_EQ(lastSpoken(), "0 seconds, 1 try, 2 pairs left. You: 0 pairs. The computer: 0 pairs.");
+        },
         ScriptStep::idle(1),
         [] { pinnedWallClockMs += COMPUTER_MOVE_MS; },
         ScriptStep::idle(1),
@@ -215,8 +219,8 @@ TEST_F(Speech, SeveralPlayersHearWhoseTurnItIsAndTheComputersCards)
             // The computer's first card: where it lies, and what it is.
             ASSERT_TRUE(game.oneCardUp);
             const Cell first{game.firstCardX, game.firstCardY};
-            EXPECT_EQ(lastSpoken(), "Row " + std::to_string(first.y + 1) + ", column " + std::to_string(first.x + 1) +
-                                        ": " + name(first) + ".");
+            EXPECT_EQ(lastSpoken(), "Row " + std::to_string(first.y + 1) + ", column " +
+                                        std::to_string(first.x + 1) + ": " + name(first) + ".");
         },
         pressStartStop(),
         [] { EXPECT_EQ(lastSpoken(), "Game stopped."); },
@@ -262,9 +266,9 @@ TEST_F(Speech, TheLogHoldsEveryUtteranceALineWithOrWithoutAService)
     testing::internal::CaptureStderr();
     runScript({key(SDLK_t), key(SDLK_2), key(SDLK_t), key(SDLK_t), key(SDLK_1)});
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(readLines(log), (std::vector<std::string>{spokenSpeechOn(SpokenPlace::MainScreen), "4 by 4",
-                                                        "Speech off.", spokenSpeechOn(SpokenPlace::MainScreen),
-                                                        "2 by 2"}));
+    EXPECT_EQ(readLines(log),
+              (std::vector<std::string>{spokenSpeechOn(SpokenPlace::MainScreen), "4 by 4", "Speech off.",
+                                        spokenSpeechOn(SpokenPlace::MainScreen), "2 by 2"}));
     // Said once in the run, however often speech is switched on.
     EXPECT_EQ(errors, "pairvane: speech is not available: nobody listens; the speech log is still written\n");
     for (const ServiceCall& call : serviceCalls())

@@ -98,7 +98,7 @@ TEST_P(CommandLine, AnswersWithoutAWindow)
     EXPECT_EQ(other, "") << "on the other stream";
     const std::string firstLine = run.firstLine + std::string("\n");
     EXPECT_EQ(said.compare(0, firstLine.size(), firstLine), 0) << said;
-    const std::string usage = "Usage: pairvane\n";
+    const std::string usage = "Usage: pairvane [--speak]\n";
     if (run.usageFollows) {
         EXPECT_EQ(said.compare(refused ? firstLine.size() : 0, usage.size(), usage), 0) << said;
         // It names where the player's own things are, as the environment places them.
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
     ::testing::Values(
         CommandLineCase{"Version", {"--version"}, 0, "Pairvane " PAIRVANE_VERSION, false},
-        CommandLineCase{"Help", {"--help"}, 0, "Usage: pairvane", true},
-        CommandLineCase{"ShortHelp", {"-h"}, 0, "Usage: pairvane", true},
+        CommandLineCase{"Help", {"--help"}, 0, "Usage: pairvane [--speak]", true},
+        CommandLineCase{"ShortHelp", {"-h"}, 0, "Usage: pairvane [--speak]", true},
         CommandLineCase{"UnknownOption", {"--fullscreen"}, 2, "pairvane: unknown option '--fullscreen'", true},
         CommandLineCase{"ShortUnknown", {"-s", "2"}, 2, "pairvane: unknown option '-s'", true},
         CommandLineCase{"OptionsEnd", {"--"}, 2, "pairvane: unknown option '--'", true},
@@ -126,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"StrayAfterAnOption", {"--records", "extra"}, 2,
                         "pairvane: takes one option at a time; unexpected 'extra'", true},
         CommandLineCase{"TwoOptions", {"--version", "--help"}, 2,
-                        "pairvane: takes one option at a time; unexpected '--help'", true}),
+                        "pairvane: takes one option at a time; unexpected '--help'", true},
+        CommandLineCase{"SpeakIsNoPrintingOption", {"--speak", "--records"}, 2,
+                        "pairvane: takes one option at a time; unexpected '--records'", true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -144,7 +146,8 @@ TEST(CommandLineLanguage, TheUsageAndARefusalAreInThePlayersLanguage)
 
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitStatus, 2);
-    const std::string refusal = "pairvane: unbekannte Option \u201E--fullscreen\u201C\nAufruf: pairvane\n";
+    const std::string refusal =
+        "pairvane: unbekannte Option \u201E--fullscreen\u201C\nAufruf: pairvane [--speak]\n";
     EXPECT_EQ(result.err.compare(0, refusal.size(), refusal), 0) << result.err;
     EXPECT_NE(result.err.find(
                   "Deine eigenen Sammlungen: jeder Ordner NAME in\n  /tmp/data-home/pairvane/sets/NAME/"),
