@@ -146,8 +146,7 @@ full-screen mode.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The mixer the game loads itself once its first frame shows, which dpkg-shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl-mixer1.2 (>= 1.2.12)")
-# sdl12-compat is what the launcher runs the game on for a scaled window (--scale).
-# sdl12-compat for the scaled window; speech-dispatcher and its library, loaded when the
+# sdl12-compat is what the launcher runs the game on for a scaled window (--scale); speech-dispatcher and its library, loaded when the
 # player asks for speech. The game runs without any of them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl1.2-compat, speech-dispatcher, libspeechd2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
