@@ -20,7 +20,7 @@ const char* translatedInContext(const char* context, const char* text);
 const char* translatedPluralInContext(const char* context, const char* singular, const char* plural,
                                       unsigned long count);
 
-// The markers the template's extractor looks for (po/CMakeLists.txt): _ translates at once,
+// The markers the template's extractor looks for (cmake/Translations.cmake): _ translates at once,
 // N_ marks a table's literal that is translated where it is shown, P_ picks a plural form.
 #define _(text) translatedText(text)
 #define N_(text) text

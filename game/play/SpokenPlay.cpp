@@ -28,6 +28,20 @@ std::string seatsPairs()
     return text;
 }
 
+// The end panel read as sentences: its lines up to the tries make one, the pairs line and
+// the best line each another.
+std::string endPanelSaid()
+{
+    std::vector<std::string> lines = endPanelLines();
+    const auto ended = [](const std::string& line) {
+        return line.empty() || std::string(".!?").find(line.back()) != std::string::npos;
+    };
+    for (std::size_t k = 4; k < lines.size(); ++k)
+        if (!ended(lines[k]))
+            lines[k] += '.';
+    return joined(lines);
+}
+
 } // namespace
 
 SpokenSeat spokenSeatOf(const Turns& game, int seat)
@@ -59,15 +73,10 @@ void tellState()
             text += seatsPairs();
         speak(text);
     } else if (game.congratsShown) {
-        speak(joined(endPanelLines()));
+        speak(endPanelSaid());
     } else {
         speak(spokenNoGame() + ' ' + spokenSetupNow());
     }
 }
 
-void tellEnd(const std::string& lastPair)
-{
-    std::vector<std::string> lines = endPanelLines();
-    lines.insert(lines.begin(), lastPair);
-    speakWhole(joined(lines));
-}
+void tellEnd(const std::string& lastPair) { speakWhole(joined({lastPair, endPanelSaid()})); }

@@ -110,16 +110,22 @@ bool speakFromStart = false;
 
 int runCommandLineOption(int argc, char** argv)
 {
-    if (argc < 2)
-        return -1;
-    const CommandLineOption* option = findOption(argv[1]);
-    if (!option)
-        return refuse(argv[1][0] == '-' ? N_("unknown option") : N_("unexpected argument"), argv[1]);
-    if (argc > 2)
-        return refuse(N_("takes one option at a time; unexpected"), argv[2]);
-    if (!option->run) {
-        speakFromStart = true;
-        return -1;
+    // --speak goes with any other option, as the launcher passes it on: with one that prints
+    // it has nothing to say, alone it starts the game speaking.
+    std::vector<char*> arguments;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--speak") == 0)
+            speakFromStart = true;
+        else
+            arguments.push_back(argv[k]);
     }
+    if (arguments.empty())
+        return -1;
+    const CommandLineOption* option = findOption(arguments[0]);
+    if (!option || !option->run)
+        return refuse(arguments[0][0] == '-' ? N_("unknown option") : N_("unexpected argument"),
+                      arguments[0]);
+    if (arguments.size() > 1)
+        return refuse(N_("takes one option at a time; unexpected"), arguments[1]);
     return option->run();
 }

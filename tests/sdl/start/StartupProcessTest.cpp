@@ -127,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "pairvane: takes one option at a time; unexpected 'extra'", true},
         CommandLineCase{"TwoOptions", {"--version", "--help"}, 2,
                         "pairvane: takes one option at a time; unexpected '--help'", true},
-        CommandLineCase{"SpeakIsNoPrintingOption", {"--speak", "--records"}, 2,
-                        "pairvane: takes one option at a time; unexpected '--records'", true}),
+        CommandLineCase{"SpeakBesideAnOptionThatPrints", {"--speak", "--version"}, 0,
+                        "Pairvane " PAIRVANE_VERSION, false},
+        CommandLineCase{"SpeakDoesNotMakeTwoOptionsOne", {"--version", "--speak", "--help"}, 2,
+                        "pairvane: takes one option at a time; unexpected '--help'", true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
