@@ -80,12 +80,13 @@ class Texts:
                          self.spoken_count("%d try,", "%d tries,", tries), self.pairs_left(left)))
 
     def panel(self, seconds, tries):
-        """The end panel's lines as one utterance, up to the records' line."""
+        """The end panel's lines as one utterance, up to the records' line: the lines up to
+        the tries make one sentence, the pairs line another."""
         t = self.t
         return " ".join((t.gettext("Congratulations!"), t.gettext("You completed in"),
                          t.ngettext("%d seconds", "%d seconds", seconds) % seconds,
-                         t.gettext("and in"), t.ngettext("%d trys", "%d trys", tries) % tries,
-                         t.gettext("Total pairs: %d") % PAIRS))
+                         t.gettext("and in"), t.ngettext("%d trys", "%d trys", tries) % tries + ".",
+                         t.gettext("Total pairs: %d") % PAIRS + "."))
 
 
 class SpeechLog:
