@@ -5,6 +5,8 @@
 #include "engine/MixerLibrary.h"
 #include "engine/Platform.h"
 
+#include <iterator>
+
 int volume = 230;
 SDL_Surface* volumeIcon = nullptr;
 int volumeIconX = 0;
@@ -70,6 +72,12 @@ void cycleVolume()
     volume = levelEntry(volume).next;
     volumeIcon = loadPicture(levelEntry(volume).picture);
     setVolume(volume);
+}
+
+int volumeStep()
+{
+    const VolumeLevel& entry = levelEntry(volume);
+    return static_cast<int>(std::size(volumeLevels) - 1) - static_cast<int>(&entry - volumeLevels);
 }
 
 void drawVolumeIcon()

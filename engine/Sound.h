@@ -17,6 +17,8 @@ extern int volumeIconY;
 void playSound(Mix_Chunk* sound);
 int setVolume(int level);
 void cycleVolume();
+// Where the volume stands among the three steps: 2 high, 1 medium, 0 low.
+int volumeStep();
 void drawVolumeIcon();
 
 // An open audio device mixes silence every buffer, waking the mixer's thread (and on a

@@ -3,6 +3,7 @@
 
 #include "game/model/Board.h"
 #include "game/model/Texts.h"
+#include "game/model/Utf8Text.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -52,6 +53,17 @@ const char* const faceNames[BUILT_IN_SET_COUNT][FACES_PER_SET] = {
 // clang-format on
 
 const char* spoken(const char* text) { return translatedInContext("spoken", text); }
+
+// A count for the plural lookup: a negative one reads as none.
+unsigned long countOf(int n) { return static_cast<unsigned long>(n < 0 ? 0 : n); }
+
+// "Player 1: 3 pairs." or "animals: 30 pairs."
+std::string namedPairs(const std::string& name, int pairs)
+{
+    // TRANSLATORS: a player or a picture set, and its pairs: "Player 1: 3 pairs."
+    return formatted(C_("spoken", "%s: %s"), name.c_str(),
+                     formatted(PC_("spoken", "%d pair.", "%d pairs.", countOf(pairs)), pairs).c_str());
+}
 
 std::string seatName(SpokenSeat seat)
 {
@@ -143,31 +155,21 @@ std::string spokenEmpty() { return C_("spoken", "empty"); }
 
 std::string spokenPair(const std::string& name, int pairsLeft)
 {
-    const unsigned long left = static_cast<unsigned long>(pairsLeft < 0 ? 0 : pairsLeft);
     // TRANSLATORS: %s is the card both cards of the pair show.
     return formatted(C_("spoken", "Pair: %s."), name.c_str()) + ' ' +
-           formatted(PC_("spoken", "%d pair left.", "%d pairs left.", left), pairsLeft);
+           formatted(PC_("spoken", "%d pair left.", "%d pairs left.", countOf(pairsLeft)), pairsLeft);
 }
 
 std::string spokenNoPair() { return C_("spoken", "No pair."); }
 
 std::string spokenScore(int seconds, int tries, int pairsLeft)
 {
-    const auto count = [](int n) { return static_cast<unsigned long>(n < 0 ? 0 : n); };
-    return formatted(PC_("spoken", "%d second,", "%d seconds,", count(seconds)), seconds) + ' ' +
-           formatted(PC_("spoken", "%d try,", "%d tries,", count(tries)), tries) + ' ' +
-           formatted(PC_("spoken", "%d pair left.", "%d pairs left.", count(pairsLeft)), pairsLeft);
+    return formatted(PC_("spoken", "%d second,", "%d seconds,", countOf(seconds)), seconds) + ' ' +
+           formatted(PC_("spoken", "%d try,", "%d tries,", countOf(tries)), tries) + ' ' +
+           formatted(PC_("spoken", "%d pair left.", "%d pairs left.", countOf(pairsLeft)), pairsLeft);
 }
 
-std::string spokenSeatPairs(SpokenSeat seat, int pairs)
-{
-    // TRANSLATORS: a player and the pairs they found: "Player 1: 3 pairs."
-    return formatted(
-        C_("spoken", "%s: %s"), seatName(seat).c_str(),
-        formatted(PC_("spoken", "%d pair.", "%d pairs.", static_cast<unsigned long>(pairs < 0 ? 0 : pairs)),
-                  pairs)
-            .c_str());
-}
+std::string spokenSeatPairs(SpokenSeat seat, int pairs) { return namedPairs(seatName(seat), pairs); }
 
 std::string spokenNoGame() { return C_("spoken", "No game is on."); }
 
@@ -176,13 +178,22 @@ std::string spokenGoingOn() { return C_("spoken", "Going on."); }
 
 std::string spokenPictureSet(const std::string& name, int pairs, int page, int pages)
 {
-    // TRANSLATORS: a picture set: its name, then "12 pairs."
-    return formatted(C_("spoken", "%s: %s"), name.c_str(),
-                     formatted(PC_("spoken", "%d pair.", "%d pairs.",
-                                   static_cast<unsigned long>(pairs < 0 ? 0 : pairs)),
-                               pairs)
-                         .c_str()) +
-           ' ' + formatted(C_("spoken", "Page %d of %d."), page, pages);
+    return namedPairs(name, pairs) + ' ' + formatted(C_("spoken", "Page %d of %d."), page, pages);
+}
+
+std::string speakableText(const std::string& text)
+{
+    std::string line = printableName(text);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const auto c = static_cast<unsigned char>(line[k]);
+        if (c < 0x20 || c == 0x7F) {
+            line[k] = ' ';
+        } else if (c == 0xC2 && k + 1 < line.size() && static_cast<unsigned char>(line[k + 1]) < 0xA0) {
+            // U+0080 to U+009F, the C1 controls, two bytes in UTF-8.
+            line.replace(k, 2, " ");
+        }
+    }
+    return line;
 }
 
 std::string spokenFileName(const std::string& fileName)

@@ -51,6 +51,11 @@ std::string spokenGoingOn();
 // A picture set on the selection screen: its name, its pairs and its page.
 std::string spokenPictureSet(const std::string& name, int pairs, int page, int pages);
 
+// A text as it may be said and written to the log: one line of UTF-8 without control
+// characters, whatever a file name or a catalog put in it (they become spaces; bytes that
+// are not UTF-8 are written as \xNN).
+std::string speakableText(const std::string& text);
+
 // The name a card of a player's set says: the picture's file name without its extension,
 // underscores read as spaces; a name of digits alone is "Picture 7".
 std::string spokenFileName(const std::string& fileName);

@@ -47,7 +47,7 @@ void changeVolume()
 {
     cycleVolume();
     redrawPending = 1;
-    speak(spokenVolume(volume >= 230 ? 2 : volume >= 50 ? 1 : 0));
+    speak(spokenVolume(volumeStep()));
 }
 
 void chooseBoardSize(int size)

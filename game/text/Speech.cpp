@@ -2,6 +2,7 @@
 // and the log of what was said.
 #include "game/text/Speech.h"
 
+#include "engine/Files.h"
 #include "game/model/Texts.h"
 #include "game/text/Language.h"
 
@@ -143,7 +144,8 @@ void writeLog(const std::string& text)
         logTried = true;
         const char* name = std::getenv("PAIRVANE_SPEECH_LOG");
         if (name && *name) {
-            logFile = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            // Not blocking: a pipe nobody reads must not hold the game.
+            logFile = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
             if (logFile < 0)
                 std::fprintf(stderr, _("pairvane: cannot write the speech log %s: %s\n"), name,
                              std::strerror(errno));
@@ -151,23 +153,8 @@ void writeLog(const std::string& text)
     }
     if (logFile < 0)
         return;
-    // One utterance a line, whatever it holds.
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    line += '\n';
-    const char* rest = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t written = ::write(logFile, rest, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        rest += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    const std::string line = text + '\n';
+    writeAll(logFile, line.data(), line.size());
 }
 
 void connect()
@@ -189,10 +176,12 @@ void disconnect()
     voiced = false;
 }
 
-void say(const std::string& text, bool whole)
+void say(const std::string& said, bool whole)
 {
     if (!on)
         return;
+    // One utterance a line, whatever a player's file name put in it.
+    const std::string text = speakableText(said);
     writeLog(text);
     if (!voiced)
         return;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +275,25 @@ TEST_F(Speech, TheLogHoldsEveryUtteranceALineWithOrWithoutAService)
     EXPECT_EQ(errors, "pairvane: speech is not available: nobody listens; the speech log is still written\n");
     for (const ServiceCall& call : serviceCalls())
         EXPECT_EQ(call.kind, Kind::Open) << "nothing but the tries to connect";
+}
+
+TEST_F(Speech, ALogThatCannotBeWrittenIsSaidOnceAndHoldsNothingUp)
+{
+    ScratchFolder folder("speech-log");
+    const std::string fifo = folder.root() + "/nobody-reads";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A pipe with no reader would block an open for writing; a folder cannot be opened so.
+    for (const std::string& log : {fifo, folder.root()}) {
+        SCOPED_TRACE(log);
+        useRecordingService();
+        setenv("PAIRVANE_SPEECH_LOG", log.c_str(), 1);
+        testing::internal::CaptureStderr();
+        runScript({key(SDLK_t), key(SDLK_2), key(SDLK_1)});
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.rfind("pairvane: cannot write the speech log " + log + ": ", 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(lastSpoken(), "2 by 2") << "the voice goes on without the log";
+    }
 }
 
 TEST_F(Speech, AServiceThatGoesAwayEndsSpeechWithOneLineAndTheGameGoesOn)
